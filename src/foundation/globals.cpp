@@ -1,0 +1,5 @@
+#include "foundation/globals.h"
+
+ProgramSettings G;
+
+void ResetProgramSettings() { G = ProgramSettings(); }

@@ -1,0 +1,12 @@
+// The one main of every test program: a headless Qt application, then the tests.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+
+int main(int argc, char** argv) {
+  if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+  QApplication app(argc, argv);
+  QApplication::setApplicationName("BVR640");
+  testing::InitGoogleTest(&argc, argv);
+  return RUN_ALL_TESTS();
+}
