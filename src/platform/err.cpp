@@ -1,0 +1,10 @@
+#include "platform/err.h"
+
+namespace vb {
+
+ErrObject& Err() {
+  thread_local ErrObject err;
+  return err;
+}
+
+}  // namespace vb
