@@ -18,6 +18,7 @@ enum class Engine { SQLite, PostgreSQL };
 // be reached fails the test instead of skipping it).
 std::vector<Engine> AvailableEngines();
 QString EngineName(Engine engine);  // "SQLite", "PostgreSQL"
+QString Dialect(Engine engine);     // the dialect tag: "SQLITE", "PG_SQL"
 
 struct Options {
   bool withFixture = true;          // the small fixture data (fixture.sql)
@@ -44,7 +45,13 @@ class TestDatabase {
   QVariant scalar(const QString& sql);
 };
 
+// A fresh database; throws (failing the test) when it cannot be made, for
+// example when the PostgreSQL test server cannot be reached.
 std::unique_ptr<TestDatabase> Create(Engine engine, const Options& options = Options());
+
+// The message database (an SQLite file holding schema/messages.sql) at path,
+// replacing a file of that name.
+bool CreateMessageDatabase(const QString& path, QString* error = nullptr);
 
 // Base for tests that run the same body on every engine:
 //   class MyTest : public testdb::EngineTest {};
