@@ -208,6 +208,8 @@ void PagePrinter::write(const QString& text, bool paragraph) {
     const bool last = i + 1 == pieces.size();
     QStringList lines{pieces.at(i)};
     if (paragraph) {
+      // A paragraph that would start at or past the right margin begins on the next line.
+      if (m_textAlign % 3 == 0 && m_x >= rightEdge() && !pieces.at(i).isEmpty()) endLine();
       const double rest = rightEdge() - m_marginLeft;
       const double first = m_textAlign % 3 == 0 ? rightEdge() - m_x : rest;
       lines = pagetext::wrap(m_font, pieces.at(i), first, rest);
@@ -231,7 +233,7 @@ void PagePrinter::setTableBorder(int code) {
 }
 
 PagePrinter::Row PagePrinter::layoutRow(const QString& text, const Table& table, bool header,
-                                        int shade) const {
+                                        int shade, int border) const {
   Row row;
   row.header = header;
   row.shade = shade;
@@ -259,7 +261,7 @@ PagePrinter::Row PagePrinter::layoutRow(const QString& text, const Table& table,
     row.cells.push_back(std::move(cell));
     x += column.width;
   }
-  row.height = static_cast<double>(lines) * advance + 2 * kCellPadY;
+  row.height = static_cast<double>(lines) * advance + (border == kBorderNone ? 0 : 2 * kCellPadY);
   return row;
 }
 
@@ -337,11 +339,11 @@ bool PagePrinter::AddTable(const QString& format, const QString& header, const Q
   std::vector<Row> rows;
   size_t headerRows = 0;
   if (!continuing) {
-    for (const QString& text : table.header) rows.push_back(layoutRow(text, table, true, headerShade));
+    for (const QString& text : table.header) rows.push_back(layoutRow(text, table, true, headerShade, border));
     headerRows = rows.size();
   }
   for (const QString& text : splitRows(body, rowSep))
-    rows.push_back(layoutRow(text, table, false, bodyShade));
+    rows.push_back(layoutRow(text, table, false, bodyShade, border));
 
   double top = m_y;
   std::vector<double> bottoms;
@@ -359,7 +361,7 @@ bool PagePrinter::AddTable(const QString& format, const QString& header, const Q
       top = m_y;
       if (!rows[i].header) {
         for (const QString& text : table.header) {
-          Row repeated = layoutRow(text, table, true, table.headerShade);
+          Row repeated = layoutRow(text, table, true, table.headerShade, border);
           placeRow(repeated, table, left);
           bottoms.push_back(m_y);
         }

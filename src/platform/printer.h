@@ -28,8 +28,11 @@
 // Shades are colours in BGR order (255 red, 65535 yellow, 16777215 white);
 // 0 means no fill, so a caption never prints black on black.
 //
-// LineSpacing is a percentage of the single line height (ascent + descent):
-// a line of text, and each text line of a table cell, takes that much height.
+// LineSpacing is a percentage of the single line height, which is the font
+// size (12 points = 240 twips): a line of text, and each text line of a table
+// cell, takes that much height. The rows of a bordered table add kCellPadY
+// above and below their text; borderless rows are only their text lines, so
+// positioned forms keep their pitch.
 //
 // Text never wraps: it is a positioned label and runs on past the margin.
 // A Paragraph wraps at the right margin, continuing at the left margin. Both
@@ -128,7 +131,8 @@ class PagePrinter : public QObject {
   static constexpr int kBorderAll = 7;
   static constexpr int kZoomPercent = 0;
   static constexpr int kZoomWholePage = 3;
-  // Space between a cell's edge and its text, in twips.
+  // Space between a cell's edge and its text, in twips (kCellPadY only when
+  // the table has a border).
   static constexpr double kCellPadX = 60;
   static constexpr double kCellPadY = 30;
 
@@ -285,7 +289,7 @@ class PagePrinter : public QObject {
   void endLine();
   void writeLine(const QString& text);
   void write(const QString& text, bool paragraph);
-  Row layoutRow(const QString& text, const Table& table, bool header, int shade) const;
+  Row layoutRow(const QString& text, const Table& table, bool header, int shade, int border) const;
   void placeRow(Row& row, Table& table, double left);
   void drawBorders(double left, const std::vector<TableColumn>& columns, double top,
                    const std::vector<double>& rowBottoms, int border);

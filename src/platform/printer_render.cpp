@@ -38,7 +38,7 @@ void paintCell(QPainter& painter, const PrintedCell& cell) {
   const double advance = single * cell.lineSpacing / 100;
   const double block = static_cast<double>(cell.lines.size() - 1) * advance + single;
   const double top = cell.rect.top() + (cell.rect.height() - block) / 2;
-  const double ascent = pagetext::ascent(cell.font);
+  const double baseline = pagetext::baseline(cell.font);
   painter.save();
   if (cell.noWrap) painter.setClipRect(cell.rect, Qt::IntersectClip);
   painter.setFont(pagetext::qfont(cell.font));
@@ -49,7 +49,7 @@ void paintCell(QPainter& painter, const PrintedCell& cell) {
     double x = cell.rect.left() + PagePrinter::kCellPadX;
     if (cell.align == 1) x = cell.rect.left() + (cell.rect.width() - w) / 2;
     else if (cell.align == 2) x = cell.rect.right() - PagePrinter::kCellPadX - w;
-    painter.drawText(QPointF(x, top + static_cast<double>(i) * advance + ascent), line);
+    painter.drawText(QPointF(x, top + static_cast<double>(i) * advance + baseline), line);
   }
   painter.restore();
 }
@@ -86,7 +86,7 @@ void PagePrinter::paintPage(QPainter& painter, int pageNo, double scale) const {
     for (const PrintedText& text : page.texts) {
       if (text.overlay != overlay) continue;
       painter.setFont(pagetext::qfont(text.font));
-      painter.drawText(QPointF(text.rect.left(), text.rect.top() + pagetext::ascent(text.font)),
+      painter.drawText(QPointF(text.rect.left(), text.rect.top() + pagetext::baseline(text.font)),
                        text.text);
     }
   }

@@ -70,9 +70,9 @@ QStringList familiesFor(const QString& faceName) {
 
 QFont qfont(const PrintFont& font) { return measured(font).font; }
 
-double lineHeight(const PrintFont& font) { return measured(font).metrics.height(); }
+double lineHeight(const PrintFont& font) { return measured(font).font.pixelSize(); }
 
-double ascent(const PrintFont& font) { return measured(font).metrics.ascent(); }
+double baseline(const PrintFont& font) { return 0.84 * lineHeight(font); }
 
 double width(const PrintFont& font, const QString& text) {
   if (text.isEmpty()) return 0;

@@ -25,9 +25,11 @@ QStringList familiesFor(const QString& faceName);
 // The font to measure and paint with: its pixel size is the size in twips.
 QFont qfont(const PrintFont& font);
 
-// Height of a single line (ascent + descent) and the ascent, in twips.
+// Height of a single line: the font size itself (1 em; 12 points = 240
+// twips), as the layouts were drawn for fonts of that height.
 double lineHeight(const PrintFont& font);
-double ascent(const PrintFont& font);
+// From a line's top to its baseline: the Chinese glyphs fill the line.
+double baseline(const PrintFont& font);
 
 // Advance width of one line of text, in twips.
 double width(const PrintFont& font, const QString& text);

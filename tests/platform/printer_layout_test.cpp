@@ -149,6 +149,10 @@ TEST_F(PrinterLayout, ParagraphWrapsInsideTheMarginsTextRunsOn) {
   }
   EXPECT_EQ(joined, longText);
 
+  vsp.setCurrentX(right() + 100);  // no room left on the line
+  vsp.Paragraph("尾");
+  EXPECT_DOUBLE_EQ(texts().back().rect.left(), 1000);
+
   const size_t before = texts().size();
   vsp.setCurrentX(5000);
   vsp.Text(longText);

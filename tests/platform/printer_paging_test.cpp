@@ -29,9 +29,9 @@ class PrinterPaging : public ::testing::Test {
     vsp.setTextAlign(7);
   }
   // The usual pattern: the titles as the first body, then one appended call per line.
-  void itemTable(int lines) {
+  void itemTable(int lines, int headerShade = 0) {
     vsp.AddTable(kFormat, "", kTitles, 0, 65535);
-    for (int n = 1; n <= lines; ++n) vsp.AddTable(kFormat, kTitles, line(n), 0, 0, true);
+    for (int n = 1; n <= lines; ++n) vsp.AddTable(kFormat, kTitles, line(n), headerShade, 0, true);
   }
   double limit() const { return vsp.PageHeight() - vsp.MarginBottom(); }
 
@@ -41,7 +41,7 @@ class PrinterPaging : public ::testing::Test {
 TEST_F(PrinterPaging, TableBreakingAcrossPagesRepeatsItsHeader) {
   vsp.StartDoc();
   vsp.Paragraph("採購訂貨單");
-  itemTable(120);
+  itemTable(120, 255);
   vsp.EndDoc();
   ASSERT_GE(vsp.PageCount(), 3);
 
@@ -61,14 +61,17 @@ TEST_F(PrinterPaging, TableBreakingAcrossPagesRepeatsItsHeader) {
   }
   EXPECT_EQ(next, 121);  // every line printed once, in order
 
-  // The repeated headers are header cells of the same table; the shade was the
-  // first body's only.
+  // The repeated headers are header cells of the same table, in the header
+  // shade; the titles on page 1 were a body row in the body shade.
   const PrintedPage& second = vsp.pages()[1];
   EXPECT_TRUE(second.cells.front().header);
   EXPECT_EQ(second.cells.front().table, vsp.pages()[0].cells.front().table);
-  EXPECT_TRUE(second.boxes.empty());
+  ASSERT_EQ(second.boxes.size(), 1u);
+  EXPECT_EQ(second.boxes[0].color, 255);
+  EXPECT_EQ(second.boxes[0].rect.top(), vsp.MarginTop());
   ASSERT_EQ(vsp.pages()[0].boxes.size(), 1u);
   EXPECT_EQ(vsp.pages()[0].boxes[0].color, 65535);
+  EXPECT_FALSE(vsp.pages()[0].cells.front().header);
 }
 
 TEST_F(PrinterPaging, NewPageEventFiresOncePerPageAndItsHandlerWritesIntoThePage) {
@@ -229,6 +232,12 @@ TEST_F(PrinterPaging, CellsFollowTheFormat) {
   EXPECT_GT(wrapped.rect.height(), cells[0].rect.height() * 3);
   for (const QString& l : wrapped.lines)
     EXPECT_LE(pagetext::width(wrapped.font, l), 1500 - 2 * PagePrinter::kCellPadX);
+
+  // The report windows split at "#": a "|" is then part of the cell.
+  vsp.setTableSep("#;");
+  vsp.AddTable("<1500|<1500;", "", "a|b#c;");
+  EXPECT_EQ(cells[11].text, "a|b");
+  EXPECT_EQ(cells[12].text, "c");
   vsp.EndDoc();
 }
 
