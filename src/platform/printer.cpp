@@ -106,10 +106,14 @@ void PagePrinter::restore(const TextSettings& s) {
 // settings it changed do not leak into the interrupted table or paragraph.
 void PagePrinter::breakPage() {
   const TextSettings settings = textSettings();
+  const double x = m_x;
+  const bool xSet = m_xSet;
   beginPage();
   raiseNewPage();
   restore(settings);
   closeOpenLine();
+  m_x = x;  // the line carries on where the caller put it
+  m_xSet = xSet;
 }
 
 // ---- page geometry ------------------------------------------------------------

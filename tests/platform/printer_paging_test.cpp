@@ -173,16 +173,26 @@ TEST_F(PrinterPaging, ExplicitNewPageStartsAtTheTopMarginWithoutRepeatingTheHead
 
 TEST_F(PrinterPaging, ParagraphsBreakOnlyWhenTheLineWouldStartInTheBottomMargin) {
   int events = 0;
-  QObject::connect(&vsp, &PagePrinter::NewPageEvent, [&] { ++events; });
+  QObject::connect(&vsp, &PagePrinter::NewPageEvent, [&] {
+    if (++events == 1) return;
+    vsp.setCurrentX(7600);
+    vsp.Text("頁首");
+  });
   vsp.StartDoc();
+  vsp.setTextAlign(6);
   vsp.setCurrentY(limit() - 200);  // a print time just above the bottom margin
   vsp.Paragraph("列印時間:09:30:00");
   EXPECT_EQ(vsp.PageCount(), 1);
+  vsp.setCurrentX(3000);
   vsp.Paragraph("next");
   EXPECT_EQ(vsp.PageCount(), 2);
   EXPECT_EQ(events, 2);
-  EXPECT_EQ(vsp.pages()[1].texts.at(0).text, "next");
-  EXPECT_DOUBLE_EQ(vsp.pages()[1].texts.at(0).rect.top(), 1200);
+  // Below what the handler wrote, at the X the caller had set.
+  const auto& texts = vsp.pages()[1].texts;
+  ASSERT_EQ(texts.size(), 2u);
+  EXPECT_EQ(texts[1].text, "next");
+  EXPECT_DOUBLE_EQ(texts[1].rect.top(), 1200 + texts[0].rect.height());
+  EXPECT_DOUBLE_EQ(texts[1].rect.left(), 3000);
   vsp.EndDoc();
 }
 
