@@ -147,7 +147,6 @@ class PagePrinter : public QObject {
   void EndDoc();
   void Prepare() {}  // the preparatory call some prints make; it has no effect
   int PageCount() const { return static_cast<int>(m_pages.size()); }
-  bool DocOpen() const { return m_docOpen; }
   int PreviewPage() const;
   void setPreviewPage(int page);
 
@@ -199,7 +198,6 @@ class PagePrinter : public QObject {
   // Overlay: drawing goes onto page `page` (from 1), above its content.
   bool StartOverlay(int page);
   void EndOverlay();
-  bool InOverlay() const { return m_overlay >= 0; }
 
   // Pictures: stretched into the rectangle X1, Y1 - X2, Y2 (twips).
   double X1 = 0, Y1 = 0, X2 = 0, Y2 = 0;

@@ -117,6 +117,9 @@ TEST(PrinterPdf, LandscapePagesKeepTheirOrientation) {
       << info.toStdString();
   EXPECT_TRUE(info.contains(QRegularExpression("Page +2 size: +84[12](\\.\\d+)? x 595")))
       << info.toStdString();
+  const QStringList pages = pdfText(file).split('\f');
+  ASSERT_GE(pages.size(), 2);
+  EXPECT_TRUE(pages[1].contains("landscape"));
 }
 
 class ScriptedPrintDialog : public Prompter {
