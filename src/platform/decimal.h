@@ -47,6 +47,8 @@ class Decimal {
   static Decimal fromVariant(const QVariant& v, bool* ok = nullptr);
   // Mantissa and scale directly: fromParts(12345, 2) is 123.45.
   static Decimal fromParts(qint64 mantissa, int scale);
+  // The same with a full mantissa (|mantissa| < 10^38, 0 ≤ scale ≤ 38, else invalid).
+  static Decimal fromMantissa(__int128 mantissa, int scale);
   static Decimal invalid();
 
   bool isValid() const { return valid_; }
