@@ -146,8 +146,9 @@ QString Right(const QString& s, int n);
 QString Mid(const QString& s, int start, int length = -1);
 int Len(const QString& s);
 int Len(const QVariant& v);  // Len of Text(v)
-// Position of find in s from position start, 0 when absent; an empty find gives
-// start (or 0 when start is past the end + 1). Binary comparison.
+// Position of find in s from position start (below 1 counts as 1), 0 when
+// absent; an empty find gives start; an empty s or a start past its end gives
+// 0. Binary comparison.
 int InStr(const QString& s, const QString& find);
 int InStr(int start, const QString& s, const QString& find);
 // Last position of find at or before start (-1: from the end), 0 when absent.
