@@ -512,6 +512,12 @@ QString namedNumberPattern(const QString& pattern, const Decimal& value, bool* d
   return pattern;
 }
 
+bool isNamedNumberPattern(const QString& pattern) {
+  const QString p = pattern.trimmed().toLower();
+  return p == u"general number" || p == u"yes/no" || p == u"true/false" || p == u"on/off" || p == u"fixed" ||
+         p == u"standard" || p == u"percent" || p == u"scientific" || p == u"currency";
+}
+
 bool isNamedDatePattern(const QString& pattern) {
   const QString p = pattern.trimmed().toLower();
   return p == u"general date" || p == u"long date" || p == u"short date" || p == u"medium date" ||
@@ -531,6 +537,7 @@ QString formatDecimal(const Decimal& value, const QString& pattern) {
 QString Format(const Decimal& v, const QString& pattern) {
   if (!v.isValid()) return QString();
   if (pattern.isEmpty()) return CStr(v.toDouble());
+  if (isNamedNumberPattern(pattern)) return formatDecimal(v, pattern);
   if (isNamedDatePattern(pattern) || patternKind(sections(pattern)[0]) == Kind::Date) {
     bool ok = false;
     const QDateTime dt = SerialToDate(v.toDouble(), &ok);
@@ -547,14 +554,15 @@ QString Format(double v, const QString& pattern) {
 
 QString Format(const QVariant& v, const QString& pattern) {
   const QStringList s = sections(pattern);
-  const bool datePattern = isNamedDatePattern(pattern) || patternKind(s[0]) == Kind::Date;
+  const bool datePattern =
+      !isNamedNumberPattern(pattern) && (isNamedDatePattern(pattern) || patternKind(s[0]) == Kind::Date);
   if (IsNull(v)) return s.size() >= 4 ? literalText(s[3]) : QString();
   if (pattern.isEmpty()) return Text(v);
   if (IsEmpty(v)) return datePattern ? QString() : Format(Decimal(), pattern);
   QDateTime dt;
   if (IsDateValue(v)) {
     detail::toDateTime(v, false, &dt);
-    if (!datePattern && patternKind(s[0]) == Kind::Number) return Format(DateToSerial(dt), pattern);
+    if (!datePattern) return Format(DateToSerial(dt), pattern);
     return formatDateValue(dt, pattern);
   }
   if (IsNumber(v)) {
