@@ -3,7 +3,7 @@
 #include <QStringDecoder>
 #include <QStringEncoder>
 
-#include <memory>
+#include <QHash>
 
 namespace ansi {
 
@@ -20,46 +20,67 @@ QString icuName(const QString& name) {
   return name.trimmed();
 }
 
+// The converters' error flag cannot be cleared, so every check uses a fresh
+// converter; what single characters and byte runs give is kept per code page.
 struct State {
   QString name;
-  std::unique_ptr<QStringEncoder> enc;
-  std::unique_ptr<QStringDecoder> dec;
+  QByteArray icu;
+  QHash<char32_t, QByteArray> chars;   // empty: the code page lacks it
+  QHash<QByteArray, QString> runs;     // null QString: no character
 };
 
 bool openState(State& st, const QString& name) {
+  if (name.trimmed().isEmpty()) return false;
   const QByteArray icu = icuName(name).toLatin1();
-  auto enc = std::make_unique<QStringEncoder>(icu.constData(), QStringConverter::Flag::Stateless);
-  auto dec = std::make_unique<QStringDecoder>(icu.constData(), QStringConverter::Flag::Stateless);
-  if (name.trimmed().isEmpty() || !enc->isValid() || !dec->isValid()) return false;
-  st.name = name.trimmed();
-  st.enc = std::move(enc);
-  st.dec = std::move(dec);
+  QStringEncoder enc(icu.constData(), QStringConverter::Flag::Stateless);
+  QStringDecoder dec(icu.constData(), QStringConverter::Flag::Stateless);
+  if (!enc.isValid() || !dec.isValid()) return false;
+  st = State{name.trimmed(), icu, {}, {}};
   return true;
 }
 
 State& state() {
   static State st;
-  if (!st.enc) {
+  if (st.icu.isEmpty()) {
     const QString env = qEnvironmentVariable("BVR_CODEPAGE");
     if (env.trimmed().isEmpty() || !openState(st, env)) openState(st, QString::fromLatin1(kDefaultCodePage));
   }
   return st;
 }
 
+bool encodeWhole(const State& st, QStringView text, QByteArray* out) {
+  QStringEncoder enc(st.icu.constData(), QStringConverter::Flag::Stateless);
+  *out = enc.encode(text);
+  return !enc.hasError();
+}
+
 // One code point (one or two UTF-16 units) in the code page; empty when the
 // code page lacks it.
 QByteArray encodeOne(State& st, QStringView cp) {
   if (cp.size() == 1 && cp[0].unicode() < 0x80) return QByteArray(1, char(cp[0].unicode()));
-  st.enc->resetState();
-  QByteArray b = st.enc->encode(cp);
-  const bool bad = st.enc->hasError();
-  st.enc->resetState();
-  return bad ? QByteArray() : b;
+  const char32_t key = cp.size() == 2 ? QChar::surrogateToUcs4(cp[0], cp[1]) : cp[0].unicode();
+  auto it = st.chars.constFind(key);
+  if (it != st.chars.constEnd()) return *it;
+  QByteArray b;
+  if (!encodeWhole(st, cp, &b)) b.clear();
+  st.chars.insert(key, b);
+  return b;
 }
 
-int codePointSize(const QString& s, qsizetype i) {
+int codePointSize(QStringView s, qsizetype i) {
   if (s[i].isHighSurrogate() && i + 1 < s.size() && s[i + 1].isLowSurrogate()) return 2;
   return 1;
+}
+
+// The one character a short run of bytes makes, or a null QString.
+QString decodeRun(State& st, const QByteArray& run) {
+  auto it = st.runs.constFind(run);
+  if (it != st.runs.constEnd()) return *it;
+  QStringDecoder dec(st.icu.constData(), QStringConverter::Flag::Stateless);
+  QString one = dec.decode(run);
+  if (dec.hasError() || one.isEmpty() || one.size() != codePointSize(one, 0)) one = QString();
+  st.runs.insert(run, one);
+  return one;
 }
 
 }  // namespace
@@ -69,18 +90,14 @@ QString codePage() { return state().name; }
 bool setCodePage(const QString& name) {
   State fresh;
   if (!openState(fresh, name)) return false;
-  State& st = state();
-  st = std::move(fresh);
+  state() = std::move(fresh);
   return true;
 }
 
 QByteArray encode(const QString& text, bool* ok) {
   State& st = state();
-  st.enc->resetState();
-  QByteArray out = st.enc->encode(text);
-  const bool bad = st.enc->hasError();
-  st.enc->resetState();
-  if (!bad) {
+  QByteArray out;
+  if (encodeWhole(st, text, &out)) {
     if (ok) *ok = true;
     return out;
   }
@@ -100,31 +117,32 @@ QByteArray encode(const QString& text) { return encode(text, nullptr); }
 
 QString decode(const QByteArray& bytes, bool* ok) {
   State& st = state();
-  st.dec->resetState();
-  QString out = st.dec->decode(bytes);
-  const bool bad = st.dec->hasError();
-  st.dec->resetState();
-  if (!bad) {
-    if (ok) *ok = true;
-    return out;
+  {
+    QStringDecoder dec(st.icu.constData(), QStringConverter::Flag::Stateless);
+    const QString out = dec.decode(bytes);
+    // The converter drops some bytes (0x80, 0xFF) without a word: every byte
+    // must be accounted for.
+    QByteArray back;
+    encodeWhole(st, out, &back);
+    if (!dec.hasError() && back.size() == bytes.size()) {
+      if (ok) *ok = true;
+      return out;
+    }
   }
   // Slow path: the shortest run of bytes (up to 4) that makes one character is
   // taken; a byte that starts none becomes U+FFFD and the next byte is tried
   // afresh, so a broken lead byte never swallows the character after it.
-  out.clear();
+  QString out;
   for (qsizetype i = 0; i < bytes.size();) {
     int used = 0;
     for (int n = 1; n <= 4 && i + n <= bytes.size(); ++n) {
-      st.dec->resetState();
-      const QString one = st.dec->decode(QByteArrayView(bytes.constData() + i, n));
-      const bool err = st.dec->hasError();
-      if (!err && !one.isEmpty() && one.size() == codePointSize(one, 0)) {
+      const QString one = decodeRun(st, bytes.mid(i, n));
+      if (!one.isNull()) {
         out += one;
         used = n;
         break;
       }
     }
-    st.dec->resetState();
     if (used == 0) {
       out += QChar(QChar::ReplacementCharacter);
       used = 1;
