@@ -314,6 +314,8 @@ double Val(const QVariant& v, bool* ok) {
   return Val(CStr(v), ok);
 }
 
+double Val(const char* text, bool* ok) { return Val(QString::fromUtf8(text), ok); }
+
 bool IsNumeric(const QVariant& v) {
   if (IsEmpty(v)) return true;
   if (IsNull(v) || IsDateValue(v)) return false;
@@ -387,6 +389,7 @@ QString Mid(const QString& s, int start, int length) {
 
 int Len(const QString& s) { return int(s.size()); }
 int Len(const QVariant& v) { return Len(Text(v)); }
+int Len(const char* s) { return Len(QString::fromUtf8(s)); }
 
 int InStr(int start, const QString& s, const QString& find) {
   if (start < 1) start = 1;

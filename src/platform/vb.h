@@ -74,6 +74,7 @@ QDateTime SerialToDate(double serial, bool* ok = nullptr);
 double Val(const QString& text, bool* ok = nullptr);
 // A number is itself; Empty and Null give 0; anything else Val of its text.
 double Val(const QVariant& v, bool* ok = nullptr);
+double Val(const char* text, bool* ok = nullptr);  // picks the text form for literals
 
 // Accepted forms: blanks around; one leading sign ("+"/"-"), or the number in
 // parentheses for a negative; digits, with "," group separators between digits
@@ -146,6 +147,7 @@ QString Right(const QString& s, int n);
 QString Mid(const QString& s, int start, int length = -1);
 int Len(const QString& s);
 int Len(const QVariant& v);  // Len of Text(v)
+int Len(const char* s);
 // Position of find in s from position start (below 1 counts as 1), 0 when
 // absent; an empty find gives start; an empty s or a start past its end gives
 // 0. Binary comparison.

@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <QCoreApplication>
+#include <QProcess>
+
 #include "platform/text.h"
 
 static void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
@@ -107,4 +110,29 @@ TEST_F(CodePage, ChangingTheCodePage) {
   EXPECT_EQ(ansi::byteLength(U("中")), 3);
   EXPECT_EQ(ansi::leftBytes(U("中文"), 4), U("中"));
   EXPECT_EQ(ansi::decode(H("e4b8ade6")), U("中") + QChar(QChar::ReplacementCharacter));
+}
+
+// The environment names the code page at first use; a name the converter does
+// not know leaves the default. Run in a child process, whose first use it is.
+TEST(CodePageSetting, ReadFromTheEnvironmentAtFirstUse) {
+  const QByteArray want = qgetenv("BVR_TEXT_CHILD_EXPECT");
+  if (!want.isEmpty()) {
+    EXPECT_EQ(ansi::codePage(), QString::fromLatin1(want));
+    return;
+  }
+  const struct {
+    const char* env;
+    const char* expect;
+  } cases[] = {{"UTF-8", "UTF-8"}, {"no-such-code-page", "CP950"}, {"", "CP950"}};
+  for (const auto& c : cases) {
+    QProcess child;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert("BVR_CODEPAGE", c.env);
+    env.insert("BVR_TEXT_CHILD_EXPECT", c.expect);
+    child.setProcessEnvironment(env);
+    child.start(QCoreApplication::applicationFilePath(),
+                {"--gtest_filter=CodePageSetting.ReadFromTheEnvironmentAtFirstUse"});
+    ASSERT_TRUE(child.waitForFinished(60000));
+    EXPECT_EQ(child.exitCode(), 0) << c.env << "\n" << child.readAll().toStdString();
+  }
 }

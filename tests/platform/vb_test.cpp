@@ -144,6 +144,8 @@ TEST(TextToNumber, ValTakesTheLeadingNumber) {
   bool ok = true;
   EXPECT_EQ(vb::Val(U("1e999"), &ok), 0);
   EXPECT_FALSE(ok);
+  EXPECT_EQ(vb::Val("12abc"), 12);  // a literal picks the text form
+  EXPECT_EQ(vb::Len("中文"), 2);
   EXPECT_EQ(vb::Val(vb::Null()), 0);
   EXPECT_EQ(vb::Val(QVariant()), 0);
   EXPECT_EQ(vb::Val(QVariant(2.5)), 2.5);
