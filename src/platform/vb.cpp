@@ -170,8 +170,11 @@ QString CStr(const QVariant& v, bool* ok) {
   }
   switch (v.typeId()) {
     case QMetaType::Bool: return v.toBool() ? QStringLiteral("True") : QStringLiteral("False");
-    case QMetaType::Double:
-    case QMetaType::Float: return CStr(v.toDouble());
+    case QMetaType::Double: return CStr(v.toDouble());
+    case QMetaType::Float: {  // a Single shows 7 significant digits
+      const float f = v.toFloat();
+      return f == 0 ? QStringLiteral("0") : QString::number(f, 'G', 7);
+    }
     case QMetaType::QDate:
     case QMetaType::QDateTime:
     case QMetaType::QTime: {
@@ -181,7 +184,6 @@ QString CStr(const QVariant& v, bool* ok) {
     }
     default: break;
   }
-  if (isIntegral(v.typeId())) return v.toString();
   return v.toString();
 }
 
