@@ -3,10 +3,8 @@
 #include <QCoreApplication>
 #include <cstdio>
 
-namespace {
-
 // The default button of a box, as the window system would choose it.
-int defaultAnswer(int buttons) {
+int DefaultButtonAnswer(int buttons) {
   const int kind = buttons & 7;
   const int def = (buttons & 0xF00) / 256;  // 0, 1 or 2
   static const int answers[6][3] = {
@@ -16,11 +14,13 @@ int defaultAnswer(int buttons) {
   return answers[kind < 6 ? kind : 0][def < 3 ? def : 0];
 }
 
+namespace {
+
 class QuietPrompter final : public Prompter {
  public:
   int MsgBox(const QString& prompt, int buttons, const QString& title) override {
     std::fprintf(stderr, "[%s] %s\n", qPrintable(title), qPrintable(prompt));
-    return defaultAnswer(buttons);
+    return DefaultButtonAnswer(buttons);
   }
   bool InputBox(const QString&, const QString&, QString&) override { return false; }
   QString GetOpenFileName(const FileDialogRequest&) override { return {}; }

@@ -64,6 +64,9 @@ class Prompter {
   virtual void Pause(int milliseconds) = 0;
 };
 
+// The answer of a box closed with its default button (buttons as for MsgBox).
+int DefaultButtonAnswer(int buttons);
+
 // The prompter in use. Before the windows install theirs, a quiet one answers
 // every box with its default button and logs it to stderr.
 Prompter& prompter();

@@ -3,10 +3,13 @@
 
 #include <QApplication>
 
+#include "support/settings_fixture.h"
+
 int main(int argc, char** argv) {
   if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
   QApplication app(argc, argv);
   QApplication::setApplicationName("BVR640");
+  IsolateSettingsStore();
   testing::InitGoogleTest(&argc, argv);
   return RUN_ALL_TESTS();
 }

@@ -1,0 +1,22 @@
+#pragma once
+// Path and file tests shared by every window.
+
+#include <QString>
+
+// The separator the program writes between folder and file names.
+#ifdef Q_OS_WIN
+inline constexpr char PATHSEP[] = "\\";
+#else
+inline constexpr char PATHSEP[] = "/";
+#endif
+
+// True when the path exists and is a folder; false on any failure.
+bool DirExists(const QString& path);
+// True when the path exists and is not a folder; false on any failure.
+bool FileExists(const QString& path);
+// The part after the last "/" or "\"; the whole path when there is none, or
+// when the only one is the first character; empty for an empty path.
+QString GetFileName(const QString& path);
+// The path with sep appended unless its last character already is sep; an
+// empty path stays empty.
+QString AddSep(const QString& path, const QString& sep);
