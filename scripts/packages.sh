@@ -1,7 +1,7 @@
 # Debian packages the build, the tests and the demo need. Sourced by the scripts.
 BVR_PACKAGES="cmake ninja-build g++ pkg-config
   qt6-base-dev libqt6sql6-sqlite libqt6sql6-psql libqt6sql6-odbc
-  unixodbc-dev odbc-postgresql libcurl4-openssl-dev
+  unixodbc-dev libsqlite3-dev odbc-postgresql libcurl4-openssl-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   postgresql xvfb xauth poppler-utils python3-pyftpdlib fonts-wqy-zenhei sqlite3"
 

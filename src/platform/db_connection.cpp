@@ -1,0 +1,636 @@
+#include "platform/db.h"
+#include "platform/db_internal.h"
+#include "platform/err.h"
+
+#include <QDateTime>
+#include <QFileInfo>
+#include <QSqlDriver>
+#include <QSqlError>
+#include <QSqlField>
+#include <QSqlRecord>
+#include <QSqlResult>
+#include <atomic>
+#include <cmath>
+
+namespace db {
+
+using detail::Session;
+
+bool IsDateType(long adType) {
+  return adType == adDate || adType == adDBDate || adType == adDBTimeStamp;
+}
+
+bool Error::Transient() const {
+  // PostgreSQL: serialization failure, deadlock, lock not available, query
+  // cancelled by statement_timeout. SQLite: busy, locked.
+  static const QStringList states = {QStringLiteral("40001"), QStringLiteral("40P01"),
+                                     QStringLiteral("55P03"), QStringLiteral("57014")};
+  if (states.contains(SQLState)) return true;
+  bool ok = false;
+  const int code = NativeError.toInt(&ok);
+  return ok && SQLState.isEmpty() && ((code & 0xff) == 5 || (code & 0xff) == 6);
+}
+
+namespace detail {
+
+QVariant nullValue() { return QVariant::fromValue(nullptr); }
+
+void Session::close() {
+  {
+    QSqlDatabase d = db();
+    if (d.isValid() && d.isOpen()) {
+      if (inTransaction) {
+        if (engine == Connection::Engine::SQLite) {
+          QSqlQuery(QStringLiteral("ROLLBACK"), d);
+        } else {
+          d.rollback();
+        }
+      }
+      d.close();
+    }
+  }
+  inTransaction = false;
+  appliedTimeout = -1;
+}
+
+Session::~Session() {
+  close();
+  if (!name.isEmpty()) QSqlDatabase::removeDatabase(name);
+}
+
+long adTypeFromPostgres(int oid) {
+  switch (oid) {
+    case 16: return adBoolean;
+    case 17: return adLongVarBinary;
+    case 18: return adWChar;
+    case 19: return adVarWChar;
+    case 20: return adBigInt;
+    case 21: return adSmallInt;
+    case 23: return adInteger;
+    case 25: return adLongVarWChar;
+    case 26: return adUnsignedInt;
+    case 700: return adSingle;
+    case 701: return adDouble;
+    case 790: return adCurrency;
+    case 1042: return adWChar;
+    case 1043: return adVarWChar;
+    case 1082: return adDBDate;
+    case 1083: return adDBTime;
+    case 1114:
+    case 1184: return adDBTimeStamp;
+    case 1700: return adNumeric;
+    case 2950: return adGUID;
+    default: return adVarWChar;
+  }
+}
+
+}  // namespace detail
+
+namespace {
+
+std::atomic<unsigned long long> connectionCounter{0};
+
+QString engineSource(Connection::Engine e) {
+  switch (e) {
+    case Connection::Engine::SQLite: return QStringLiteral("SQLite");
+    case Connection::Engine::PostgreSQL: return QStringLiteral("PostgreSQL");
+    case Connection::Engine::ODBC: return QStringLiteral("ODBC");
+    default: return QStringLiteral("ADODB.Connection");
+  }
+}
+
+// Decimal text without exponent and without trailing zeros: 12.5000 -> 12.5.
+QString decimalText(QString s) {
+  s = s.trimmed();
+  if (s.contains(u'e') || s.contains(u'E')) {
+    bool ok = false;
+    const double d = s.toDouble(&ok);
+    if (!ok) return s;
+    const int digits = d == 0 ? 0 : static_cast<int>(std::floor(std::log10(std::fabs(d)))) + 1;
+    s = QString::number(d, 'f', qBound(0, 15 - digits, 20));
+  }
+  if (s.contains(u'.')) {
+    while (s.endsWith(u'0')) s.chop(1);
+    if (s.endsWith(u'.')) s.chop(1);
+  }
+  if (s == u"-0" || s.isEmpty()) s = QStringLiteral("0");
+  return s;
+}
+
+QString doubleText(double d) {
+  if (!std::isfinite(d)) return QString::number(d);
+  return decimalText(QString::number(d, 'g', 15));
+}
+
+QDateTime parseDateText(const QString& text) {
+  static const char* formats[] = {"yyyy/MM/dd HH:mm:ss", "yyyy/MM/dd HH:mm:ss.zzz", "yyyy/MM/dd HH:mm",
+                                  "yyyy/MM/dd",          "yyyy-MM-dd HH:mm:ss",     "yyyy-MM-dd HH:mm:ss.zzz",
+                                  "yyyy-MM-ddTHH:mm:ss", "yyyy-MM-ddTHH:mm:ss.zzz", "yyyy-MM-dd"};
+  const QString t = text.trimmed();
+  for (const char* f : formats) {
+    QDateTime dt = QDateTime::fromString(t, QLatin1String(f));
+    if (dt.isValid()) return dt;
+  }
+  return QDateTime();
+}
+
+// The value of one field in the form the program reads it.
+QVariant convertValue(const QVariant& raw, long type, int pgOid) {
+  if (!raw.isValid() || raw.isNull()) return detail::nullValue();
+  switch (type) {
+    case adDate:
+    case adDBDate:
+    case adDBTimeStamp: {
+      if (raw.typeId() == QMetaType::QDateTime) {
+        QDateTime dt = raw.toDateTime();
+        // Qt's PostgreSQL driver reads a time stamp without zone as UTC and
+        // turns it into local time; the stored wall-clock time is what counts.
+        if (pgOid == 1114) {
+          const QDateTime utc = dt.toUTC();
+          dt = QDateTime(utc.date(), utc.time());
+        }
+        return dt;
+      }
+      if (raw.typeId() == QMetaType::QDate) return QDateTime(raw.toDate(), QTime(0, 0));
+      if (raw.typeId() == QMetaType::QString) {
+        const QDateTime dt = parseDateText(raw.toString());
+        return dt.isValid() ? QVariant(dt) : raw;
+      }
+      return raw;
+    }
+    case adDBTime: {
+      const QTime t = raw.typeId() == QMetaType::QTime ? raw.toTime() : QTime::fromString(raw.toString(), Qt::ISODate);
+      return t.isValid() ? QVariant(QDateTime(QDate(1899, 12, 30), t)) : raw;
+    }
+    case adNumeric:
+    case adDecimal:
+    case adCurrency:
+      if (raw.typeId() == QMetaType::Double || raw.typeId() == QMetaType::Float)
+        return doubleText(raw.toDouble());
+      return decimalText(raw.toString());
+    case adSingle:
+    case adDouble: {
+      bool ok = false;
+      const double d = raw.toDouble(&ok);
+      return ok ? QVariant(d) : raw;
+    }
+    case adSmallInt:
+    case adInteger:
+    case adTinyInt:
+    case adUnsignedTinyInt:
+    case adUnsignedSmallInt: {
+      bool ok = false;
+      const qlonglong v = raw.toLongLong(&ok);
+      if (!ok) return raw;
+      if (v >= INT_MIN && v <= INT_MAX) return QVariant(static_cast<int>(v));
+      return QVariant(v);
+    }
+    case adUnsignedInt:
+    case adBigInt:
+    case adUnsignedBigInt: {
+      bool ok = false;
+      const qlonglong v = raw.toLongLong(&ok);
+      return ok ? QVariant(v) : raw;
+    }
+    case adBoolean:
+      if (raw.typeId() == QMetaType::QString) {
+        const QString s = raw.toString().trimmed().toLower();
+        return QVariant(s == u"1" || s == u"t" || s == u"true" || s == u"y" || s == u"yes");
+      }
+      return QVariant(raw.toBool());
+    case adBinary:
+    case adVarBinary:
+    case adLongVarBinary:
+      return raw.toByteArray();
+    default:
+      return raw.typeId() == QMetaType::QString ? raw : QVariant(raw.toString());
+  }
+}
+
+// An expression column without a declared type (SQLite) takes its type from
+// the values it holds.
+long typeFromValues(const std::vector<QVariantList>& rows, int column) {
+  for (const QVariantList& row : rows) {
+    const QVariant& v = row[column];
+    if (!v.isValid() || v.isNull()) continue;
+    switch (v.typeId()) {
+      case QMetaType::LongLong:
+      case QMetaType::Int:
+        return adBigInt;
+      case QMetaType::Double:
+        return adDouble;
+      case QMetaType::QByteArray:
+        return adLongVarBinary;
+      default:
+        return adVarWChar;
+    }
+  }
+  return adVarWChar;
+}
+
+// A bound value as the engine should receive it: dates as the text the
+// program stores and compares on SQLite and PostgreSQL.
+QVariant bindValue(const QVariant& v, Connection::Engine engine) {
+  if (!v.isValid() || v.isNull() || v.typeId() == QMetaType::Nullptr)
+    return QVariant(QMetaType::fromType<QString>());
+  if (engine == Connection::Engine::ODBC) return v;
+  if (v.typeId() == QMetaType::QDateTime)
+    return v.toDateTime().toString(QStringLiteral("yyyy/MM/dd HH:mm:ss"));
+  if (v.typeId() == QMetaType::QDate)
+    return QDateTime(v.toDate(), QTime(0, 0)).toString(QStringLiteral("yyyy/MM/dd HH:mm:ss"));
+  if (v.typeId() == QMetaType::Bool && engine == Connection::Engine::SQLite) return v.toBool() ? 1 : 0;
+  return v;
+}
+
+QString errorText(const QSqlError& e) {
+  QString text = e.databaseText().trimmed();
+  if (text.isEmpty()) text = e.driverText().trimmed();
+  if (text.isEmpty()) text = QStringLiteral("The database reported an error without a description.");
+  return text;
+}
+
+}  // namespace
+
+std::shared_ptr<Connection> Connection::Create() {
+  return std::shared_ptr<Connection>(new Connection());
+}
+
+Connection::~Connection() { session_.reset(); }
+
+Connection::Engine Connection::engine() const {
+  return session_ ? session_->engine : Engine::None;
+}
+
+bool Connection::fail(long number, const QString& description, const QString& sqlState,
+                      const QString& native) {
+  error_.Number = number;
+  error_.Description = description;
+  error_.Source = engineSource(engine());
+  error_.SQLState = sqlState;
+  error_.NativeError = native;
+  vb::Err().Raise(number, description, error_.Source);
+  return false;
+}
+
+bool Connection::failQt(const QSqlError& e, long number) {
+  // PostgreSQL's code is a SQLSTATE; SQLite's and ODBC's are the driver's own.
+  const bool isState = engine() == Engine::PostgreSQL;
+  return fail(number, errorText(e), isState ? e.nativeErrorCode() : QString(),
+              isState ? QString() : e.nativeErrorCode());
+}
+
+long Connection::State() const {
+  if (!session_) return adStateClosed;
+  return session_->db().isOpen() ? adStateOpen : adStateClosed;
+}
+
+QString Connection::Provider() const { return provider_; }
+
+QString Connection::ConnectionString() const { return connectionString_; }
+
+QVariant Connection::Properties(const QString& name) const {
+  if (connstr::IsPasswordKey(name)) return QString();
+  if (name.compare(u"Provider", Qt::CaseInsensitive) == 0) return provider_;
+  if (!session_) return QString();
+  if (name.compare(u"Data Source", Qt::CaseInsensitive) == 0) return session_->dataSource;
+  if (name.compare(u"DBMS Name", Qt::CaseInsensitive) == 0) return session_->dbmsName;
+  if (name.compare(u"DBMS Version", Qt::CaseInsensitive) == 0) return session_->dbmsVersion;
+  for (auto it = session_->properties.crbegin(); it != session_->properties.crend(); ++it)
+    if (it->key.compare(name, Qt::CaseInsensitive) == 0) return it->value;
+  return QString();
+}
+
+bool Connection::Open(const QString& connectionString, const QString& userID, const QString& password) {
+  error_ = Error();
+  if (State() == adStateOpen)
+    return fail(adErrObjectOpen, QStringLiteral("Operation is not allowed when the object is open."));
+  session_.reset();
+  connectionString_ = connstr::WithoutPasswords(connectionString);
+  const bool ok = openSession(connectionString, userID, password);
+  if (!ok) session_.reset();
+  return ok;
+}
+
+bool Connection::openSession(const QString& connectionString, const QString& userID,
+                             const QString& password) {
+  const connstr::Spec spec = connstr::Resolve(connectionString);
+  provider_ = spec.provider;
+  if (spec.target == connstr::Target::Invalid) return fail(spec.errorNumber, spec.error);
+
+  const QString pw = password.isEmpty() ? spec.password : password;
+  const QString user = userID.isEmpty() ? spec.user : userID;
+
+  auto session = std::make_shared<Session>();
+  session->name = QStringLiteral("bvr_db_%1").arg(++connectionCounter);
+  session->dataSource = spec.dataSource;
+  for (connstr::Pair p : connstr::Parse(connectionString).pairs) {
+    if (connstr::IsPasswordKey(p.key)) continue;
+    p.value = connstr::WithoutPasswords(p.value);
+    session->properties.append(p);
+  }
+
+  QString driver;
+  switch (spec.target) {
+    case connstr::Target::SQLite:
+      session->engine = Engine::SQLite;
+      driver = QStringLiteral("QSQLITE");
+      break;
+    case connstr::Target::PostgreSQL:
+      session->engine = Engine::PostgreSQL;
+      driver = QStringLiteral("QPSQL");
+      break;
+    default:
+      session->engine = Engine::ODBC;
+      driver = QStringLiteral("QODBC");
+      break;
+  }
+  session_ = session;
+  if (!QSqlDatabase::isDriverAvailable(driver))
+    return fail(adErrProviderNotFound,
+                QStringLiteral("The database driver %1 is not installed on this workstation.").arg(driver));
+
+  bool opened = false;
+  QSqlError openError;
+  {
+    QSqlDatabase d = QSqlDatabase::addDatabase(driver, session->name);
+    const long timeout = ConnectionTimeout < 0 ? 0 : ConnectionTimeout;
+    switch (session->engine) {
+      case Engine::SQLite: {
+        const QFileInfo file(spec.file);
+        if (!file.exists() || !file.isFile())
+          return fail(errProviderFailed,
+                      QStringLiteral("The database file \"%1\" does not exist.").arg(spec.file));
+        d.setDatabaseName(spec.file);
+        break;
+      }
+      case Engine::PostgreSQL: {
+        if (!spec.host.isEmpty()) d.setHostName(spec.host);
+        if (spec.port > 0) d.setPort(spec.port);
+        d.setDatabaseName(spec.database);
+        d.setUserName(user);
+        d.setPassword(pw);
+        // libpq waits at least 2 seconds; 0 waits without limit.
+        d.setConnectOptions(QStringLiteral("connect_timeout=%1").arg(timeout == 0 ? 0 : qMax(2L, timeout)));
+        break;
+      }
+      default: {
+        QString odbc = spec.odbc;
+        if (!userID.isEmpty()) odbc += QStringLiteral(";UID=") + connstr::OdbcValue(userID);
+        // Qt uses a string naming no driver and no server as a DSN name and
+        // puts "DSN=" in front of it itself.
+        const bool hasDriver = odbc.contains(u"DRIVER=", Qt::CaseInsensitive) ||
+                               odbc.contains(u"SERVER=", Qt::CaseInsensitive) ||
+                               odbc.contains(u".dsn", Qt::CaseInsensitive);
+        if (!hasDriver && odbc.startsWith(u"DSN=", Qt::CaseInsensitive)) odbc = odbc.mid(4);
+        d.setDatabaseName(odbc);
+        // Qt appends ";PWD=" and the password to the string it hands the
+        // driver manager; a brace-quoted value keeps ';' and '}' inside it.
+        if (!pw.isEmpty()) {
+          const bool plain = !pw.contains(u';') && !pw.contains(u'{') && !pw.contains(u'}') &&
+                             pw.trimmed() == pw;
+          d.setPassword(plain ? pw : u'{' + QString(pw).replace(QStringLiteral("}"), QStringLiteral("}}")) + u'}');
+        }
+        d.setConnectOptions(QStringLiteral("SQL_ATTR_LOGIN_TIMEOUT=%1").arg(timeout));
+        break;
+      }
+    }
+    opened = d.open();
+    if (!opened) openError = d.lastError();
+  }
+  if (!opened) {
+    QString text = errorText(openError);
+    if (pw.size() >= 3) text.replace(pw, QStringLiteral("***"));
+    const bool isState = session->engine == Engine::PostgreSQL;
+    return fail(errProviderFailed, text, isState ? openError.nativeErrorCode() : QString(),
+                isState ? QString() : openError.nativeErrorCode());
+  }
+
+  QSqlDatabase d = session->db();
+  switch (session->engine) {
+    case Engine::SQLite:
+      if (!detail::sqliteRegisterFunctions(d))
+        return fail(errProviderFailed, QStringLiteral("The SQLite functions could not be registered."));
+      session->dbmsName = QStringLiteral("SQLite");
+      session->dbmsVersion = detail::sqliteLibraryVersion();
+      break;
+    case Engine::PostgreSQL: {
+      if (!simple(QStringLiteral("SET standard_conforming_strings = on"))) return false;
+      session->dbmsName = QStringLiteral("PostgreSQL");
+      QSqlQuery q(d);
+      if (q.exec(QStringLiteral("SHOW server_version")) && q.next()) session->dbmsVersion = q.value(0).toString();
+      break;
+    }
+    default:
+      session->dbmsName = detail::odbcInfo(d, detail::odbcDbmsNameInfo());
+      session->dbmsVersion = detail::odbcInfo(d, detail::odbcDbmsVersionInfo());
+      if (session->dbmsName.contains(u"PostgreSQL", Qt::CaseInsensitive) &&
+          !simple(QStringLiteral("SET standard_conforming_strings = on")))
+        return false;
+      break;
+  }
+  return true;
+}
+
+void Connection::Close() {
+  error_ = Error();
+  if (session_) session_->close();
+  session_.reset();
+}
+
+bool Connection::simple(const QString& sql) {
+  QSqlQuery q(session_->db());
+  if (q.exec(sql)) return true;
+  return failQt(q.lastError());
+}
+
+bool Connection::applyTimeout(long seconds) {
+  if (seconds < 0) seconds = 0;
+  if (session_->appliedTimeout == seconds) return true;
+  switch (session_->engine) {
+    case Engine::SQLite:
+      if (!detail::sqliteBusyTimeout(session_->db(), seconds))
+        return fail(errProviderFailed, QStringLiteral("The SQLite lock wait could not be set."));
+      break;
+    case Engine::PostgreSQL:
+      if (!simple(QStringLiteral("SET statement_timeout = %1").arg(static_cast<long long>(seconds) * 1000)))
+        return false;
+      break;
+    default:
+      break;  // per statement, see run()
+  }
+  session_->appliedTimeout = seconds;
+  return true;
+}
+
+std::shared_ptr<Recordset> Connection::run(const QString& sql, const Params& params, long timeout,
+                                           long long* recordsAffected) {
+  error_ = Error();
+  if (!session_ || !session_->db().isOpen()) {
+    fail(adErrInvalidConnection,
+         QStringLiteral("The connection cannot be used to perform this operation. It is either closed or invalid in this context."));
+    return nullptr;
+  }
+  if (sql.trimmed().isEmpty()) {
+    fail(adErrInvalidArgument, QStringLiteral("The statement is empty."));
+    return nullptr;
+  }
+  if (!applyTimeout(timeout)) return nullptr;
+
+  const Engine eng = session_->engine;
+  QSqlQuery q(session_->db());
+  q.setForwardOnly(true);
+  q.setNumericalPrecisionPolicy(eng == Engine::SQLite ? QSql::LowPrecisionDouble : QSql::HighPrecision);
+  bool ok;
+  if (params.isEmpty() && eng != Engine::ODBC) {
+    ok = q.exec(sql);
+  } else {
+    ok = q.prepare(sql);
+    if (ok) {
+      for (const QVariant& p : params) q.addBindValue(bindValue(p, eng));
+      if (eng == Engine::ODBC) detail::odbcQueryTimeout(q, timeout);
+      ok = q.exec();
+    }
+  }
+  if (!ok) {
+    failQt(q.lastError());
+    return nullptr;
+  }
+
+  auto rs = std::make_shared<Recordset>();
+  if (q.isSelect()) {
+    const QSqlRecord rec = q.record();
+    const int n = rec.count();
+    std::vector<QString> declared;
+    if (eng == Engine::SQLite) declared = detail::sqliteDeclaredTypes(q);
+    std::vector<Recordset::Column> columns(n);
+    std::vector<int> oids(n, 0);
+    for (int i = 0; i < n; ++i) {
+      const QSqlField f = rec.field(i);
+      columns[i].name = f.name();
+      switch (eng) {
+        case Engine::SQLite:
+          columns[i].type = i < static_cast<int>(declared.size()) ? detail::sqliteTypeFromDeclared(declared[i]) : adEmpty;
+          break;
+        case Engine::PostgreSQL:
+          oids[i] = f.typeID();
+          columns[i].type = detail::adTypeFromPostgres(f.typeID());
+          break;
+        default:
+          columns[i].type = detail::adTypeFromOdbc(f.typeID());
+          break;
+      }
+    }
+    std::vector<QVariantList> rows;
+    while (q.next()) {
+      QVariantList row;
+      row.reserve(n);
+      for (int i = 0; i < n; ++i) row.append(q.value(i));
+      rows.push_back(std::move(row));
+    }
+    if (q.lastError().isValid()) {
+      failQt(q.lastError());
+      return nullptr;
+    }
+    for (int i = 0; i < n; ++i)
+      if (columns[i].type == adEmpty) columns[i].type = typeFromValues(rows, i);
+    for (QVariantList& row : rows)
+      for (int i = 0; i < n; ++i) row[i] = convertValue(row[i], columns[i].type, oids[i]);
+    rs->setResult(std::move(columns), std::move(rows));
+  }
+  if (recordsAffected) *recordsAffected = q.isSelect() ? -1 : q.numRowsAffected();
+  return rs;
+}
+
+std::shared_ptr<Recordset> Connection::Execute(const QString& sql, const Params& params) {
+  return run(sql, params, CommandTimeout, nullptr);
+}
+
+bool Connection::Execute(const QString& sql, long long& recordsAffected, const Params& params) {
+  long long affected = 0;
+  if (!run(sql, params, CommandTimeout, &affected)) return false;
+  recordsAffected = affected;
+  return true;
+}
+
+bool Connection::ExecuteGuarded(const QString& sql, const Params& params, long long* recordsAffected) {
+  if (!InTransaction()) return run(sql, params, CommandTimeout, recordsAffected) != nullptr;
+  // SQL Server names the savepoint with SAVE TRANSACTION and has no release;
+  // Oracle has no release either.
+  const QString dbms = session_->dbmsName;
+  const bool sqlServer = dbms.contains(u"SQL Server", Qt::CaseInsensitive);
+  const bool oracle = dbms.contains(u"Oracle", Qt::CaseInsensitive);
+  const QString name = QStringLiteral("bvr_guard");
+  if (!simple(sqlServer ? QStringLiteral("SAVE TRANSACTION ") + name : QStringLiteral("SAVEPOINT ") + name)) return false;
+  const bool ok = run(sql, params, CommandTimeout, recordsAffected) != nullptr;
+  const Error failure = error_;
+  if (!ok) simple(sqlServer ? QStringLiteral("ROLLBACK TRANSACTION ") + name : QStringLiteral("ROLLBACK TO SAVEPOINT ") + name);
+  if (!sqlServer && !oracle) simple(QStringLiteral("RELEASE SAVEPOINT ") + name);
+  if (!ok) {
+    error_ = failure;
+    vb::Err().Raise(failure.Number, failure.Description, failure.Source);
+  }
+  return ok;
+}
+
+bool Connection::InTransaction() const { return session_ && session_->inTransaction; }
+
+bool Connection::BeginTrans() {
+  error_ = Error();
+  if (State() != adStateOpen)
+    return fail(adErrInvalidConnection, QStringLiteral("The connection is not open."));
+  if (session_->inTransaction)
+    return fail(errTransactionExists, QStringLiteral("Only one transaction can be active on this session."));
+  if (!applyTimeout(CommandTimeout)) return false;
+  if (session_->engine == Engine::SQLite) {
+    if (!simple(QStringLiteral("BEGIN IMMEDIATE"))) return false;
+  } else {
+    QSqlDatabase d = session_->db();
+    if (!d.transaction()) return failQt(d.lastError());
+  }
+  session_->inTransaction = true;
+  return true;
+}
+
+bool Connection::CommitTrans() {
+  error_ = Error();
+  if (!InTransaction()) return fail(errNoTransaction, QStringLiteral("No transaction is active."));
+  bool ok;
+  if (session_->engine == Engine::SQLite) {
+    ok = simple(QStringLiteral("COMMIT"));
+    if (!ok) {
+      const Error failure = error_;
+      QSqlQuery(QStringLiteral("ROLLBACK"), session_->db());
+      error_ = failure;
+    }
+  } else {
+    QSqlDatabase d = session_->db();
+    ok = d.commit();
+    if (!ok) {
+      const QSqlError e = d.lastError();
+      d.rollback();
+      failQt(e);
+    }
+  }
+  session_->inTransaction = false;
+  if (session_->engine != Engine::SQLite) session_->appliedTimeout = -1;
+  return ok;
+}
+
+bool Connection::RollbackTrans() {
+  error_ = Error();
+  if (!InTransaction()) return fail(errNoTransaction, QStringLiteral("No transaction is active."));
+  bool ok;
+  if (session_->engine == Engine::SQLite) {
+    ok = simple(QStringLiteral("ROLLBACK"));
+  } else {
+    QSqlDatabase d = session_->db();
+    ok = d.rollback();
+    if (!ok) failQt(d.lastError());
+  }
+  session_->inTransaction = false;
+  // A SET made inside the transaction went with it.
+  if (session_->engine != Engine::SQLite) session_->appliedTimeout = -1;
+  return ok;
+}
+
+}  // namespace db
