@@ -135,22 +135,13 @@ QDateTime parseDateText(const QString& text) {
 }
 
 // The value of one field in the form the program reads it.
-QVariant convertValue(const QVariant& raw, long type, int pgOid) {
+QVariant convertValue(const QVariant& raw, long type) {
   if (!raw.isValid() || raw.isNull()) return detail::nullValue();
   switch (type) {
     case adDate:
     case adDBDate:
     case adDBTimeStamp: {
-      if (raw.typeId() == QMetaType::QDateTime) {
-        QDateTime dt = raw.toDateTime();
-        // Qt's PostgreSQL driver reads a time stamp without zone as UTC and
-        // turns it into local time; the stored wall-clock time is what counts.
-        if (pgOid == 1114) {
-          const QDateTime utc = dt.toUTC();
-          dt = QDateTime(utc.date(), utc.time());
-        }
-        return dt;
-      }
+      if (raw.typeId() == QMetaType::QDateTime) return raw.toDateTime();
       if (raw.typeId() == QMetaType::QDate) return QDateTime(raw.toDate(), QTime(0, 0));
       if (raw.typeId() == QMetaType::QString) {
         const QDateTime dt = parseDateText(raw.toString());
@@ -503,7 +494,6 @@ std::shared_ptr<Recordset> Connection::run(const QString& sql, const Params& par
     std::vector<QString> declared;
     if (eng == Engine::SQLite) declared = detail::sqliteDeclaredTypes(q);
     std::vector<Recordset::Column> columns(n);
-    std::vector<int> oids(n, 0);
     for (int i = 0; i < n; ++i) {
       const QSqlField f = rec.field(i);
       columns[i].name = f.name();
@@ -512,7 +502,6 @@ std::shared_ptr<Recordset> Connection::run(const QString& sql, const Params& par
           columns[i].type = i < static_cast<int>(declared.size()) ? detail::sqliteTypeFromDeclared(declared[i]) : adEmpty;
           break;
         case Engine::PostgreSQL:
-          oids[i] = f.typeID();
           columns[i].type = detail::adTypeFromPostgres(f.typeID());
           break;
         default:
@@ -534,7 +523,7 @@ std::shared_ptr<Recordset> Connection::run(const QString& sql, const Params& par
     for (int i = 0; i < n; ++i)
       if (columns[i].type == adEmpty) columns[i].type = typeFromValues(rows, i);
     for (QVariantList& row : rows)
-      for (int i = 0; i < n; ++i) row[i] = convertValue(row[i], columns[i].type, oids[i]);
+      for (int i = 0; i < n; ++i) row[i] = convertValue(row[i], columns[i].type);
     rs->setResult(std::move(columns), std::move(rows));
   }
   if (recordsAffected) *recordsAffected = q.isSelect() ? -1 : q.numRowsAffected();

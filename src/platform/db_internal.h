@@ -31,8 +31,8 @@ struct Session {
 // The value SQL NULL reads as.
 QVariant nullValue();
 
-// SQLite: the functions the program's statements call (now, left, right,
-// concat) and the wait for a locked database.
+// SQLite: the functions the program's statements call (now, concat) and the
+// wait for a locked database.
 bool sqliteRegisterFunctions(const QSqlDatabase& db);
 bool sqliteBusyTimeout(const QSqlDatabase& db, long seconds);
 // Declared types of the result columns of an executed query ("" for expressions).

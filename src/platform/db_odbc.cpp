@@ -13,7 +13,9 @@ namespace db::detail {
 namespace {
 
 SQLHANDLE handleOf(const QVariant& v) {
-  if (!v.isValid() || qstrcmp(v.typeName(), "SQLHANDLE") != 0) return nullptr;
+  // Qt hands the handle out as its typedef's underlying void*.
+  if (!v.isValid() || (qstrcmp(v.typeName(), "SQLHANDLE") != 0 && qstrcmp(v.typeName(), "void*") != 0))
+    return nullptr;
   return *static_cast<const SQLHANDLE*>(v.constData());
 }
 

@@ -35,24 +35,6 @@ void fnNow(sqlite3_context* ctx, int, sqlite3_value**) {
   resultText(ctx, vb::Now().toString(QStringLiteral("yyyy/MM/dd hh:mm:ss")));
 }
 
-void leftOrRight(sqlite3_context* ctx, sqlite3_value** argv, bool left) {
-  if (sqlite3_value_type(argv[0]) == SQLITE_NULL || sqlite3_value_type(argv[1]) == SQLITE_NULL) {
-    sqlite3_result_null(ctx);
-    return;
-  }
-  const QString s = textOf(argv[0]);
-  const sqlite3_int64 n = sqlite3_value_int64(argv[1]);
-  if (n <= 0) {
-    resultText(ctx, QString());
-    return;
-  }
-  const qsizetype count = n > s.size() ? s.size() : static_cast<qsizetype>(n);
-  resultText(ctx, left ? s.left(count) : s.right(count));
-}
-
-void fnLeft(sqlite3_context* ctx, int, sqlite3_value** argv) { leftOrRight(ctx, argv, true); }
-void fnRight(sqlite3_context* ctx, int, sqlite3_value** argv) { leftOrRight(ctx, argv, false); }
-
 // concat(a, b, ...): the texts joined, a NULL adding nothing.
 void fnConcat(sqlite3_context* ctx, int argc, sqlite3_value** argv) {
   QString out;
@@ -67,9 +49,9 @@ bool sqliteRegisterFunctions(const QSqlDatabase& db) {
   sqlite3* h = handleOf(db);
   if (!h) return false;
   const int det = SQLITE_UTF16 | SQLITE_DETERMINISTIC;
+  // No left()/right(): SQLite reads LEFT and RIGHT as join keywords, so
+  // such a call cannot be written unquoted; substr() does their work.
   return sqlite3_create_function_v2(h, "now", 0, SQLITE_UTF16, nullptr, fnNow, nullptr, nullptr, nullptr) == SQLITE_OK &&
-         sqlite3_create_function_v2(h, "left", 2, det, nullptr, fnLeft, nullptr, nullptr, nullptr) == SQLITE_OK &&
-         sqlite3_create_function_v2(h, "right", 2, det, nullptr, fnRight, nullptr, nullptr, nullptr) == SQLITE_OK &&
          sqlite3_create_function_v2(h, "concat", -1, det, nullptr, fnConcat, nullptr, nullptr, nullptr) == SQLITE_OK;
 }
 
