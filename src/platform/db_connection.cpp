@@ -113,7 +113,7 @@ QString decimalText(QString s) {
     while (s.endsWith(u'0')) s.chop(1);
     if (s.endsWith(u'.')) s.chop(1);
   }
-  if (s == u"-0" || s.isEmpty()) s = QStringLiteral("0");
+  if (s == u"-0") s = QStringLiteral("0");
   return s;
 }
 
@@ -367,13 +367,7 @@ bool Connection::openSession(const QString& connectionString, const QString& use
       default: {
         QString odbc = spec.odbc;
         if (!userID.isEmpty()) odbc += QStringLiteral(";UID=") + connstr::OdbcValue(userID);
-        // Qt uses a string naming no driver and no server as a DSN name and
-        // puts "DSN=" in front of it itself.
-        const bool hasDriver = odbc.contains(u"DRIVER=", Qt::CaseInsensitive) ||
-                               odbc.contains(u"SERVER=", Qt::CaseInsensitive) ||
-                               odbc.contains(u".dsn", Qt::CaseInsensitive);
-        if (!hasDriver && odbc.startsWith(u"DSN=", Qt::CaseInsensitive)) odbc = odbc.mid(4);
-        d.setDatabaseName(odbc);
+        d.setDatabaseName(connstr::QtOdbcName(odbc));
         // Qt appends ";PWD=" and the password to the string it hands the
         // driver manager; a brace-quoted value keeps ';' and '}' inside it.
         if (!pw.isEmpty()) {

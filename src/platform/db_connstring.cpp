@@ -374,4 +374,18 @@ Spec Resolve(const QString& connectionString) {
               QStringLiteral("Provider cannot be found. It may not be properly installed. (%1)").arg(provider));
 }
 
+QString QtOdbcName(const QString& odbc) {
+  if (odbc.contains(u"DRIVER=", Qt::CaseInsensitive) || odbc.contains(u"SERVER=", Qt::CaseInsensitive) ||
+      odbc.contains(u".dsn", Qt::CaseInsensitive))
+    return odbc;
+  const Parsed p = Parse(odbc);
+  if (!p.ok || !p.has(QStringLiteral("DSN"))) return odbc;
+  QString rest;
+  for (const Pair& pair : p.pairs) {
+    if (pair.key.compare(u"DSN", Qt::CaseInsensitive) == 0) continue;
+    rest += u';' + odbc.mid(pair.start, pair.end - pair.start);
+  }
+  return OdbcValue(p.value(QStringLiteral("DSN"))) + rest;
+}
+
 }  // namespace db::connstr

@@ -59,6 +59,10 @@ struct Spec {
 
 Spec Resolve(const QString& connectionString);
 
+// What to hand Qt's ODBC driver for an ODBC string: Qt takes a string that
+// names no driver and no server for a DSN name and puts "DSN=" before it.
+QString QtOdbcName(const QString& odbc);
+
 // Drivers the SQL Server and Oracle providers are mapped to, unless the
 // string names one with Driver=.
 inline constexpr const char* kSqlServerDriver = "ODBC Driver 18 for SQL Server";

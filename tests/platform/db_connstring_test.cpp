@@ -153,4 +153,12 @@ TEST(DbConnectionString, OdbcValuesAreBracedWhenNeeded) {
   EXPECT_EQ(s.odbc, QStringLiteral("Driver={ODBC Driver 18 for SQL Server};Server={srv;Trusted_Connection=yes};UID=u"));
 }
 
+TEST(DbConnectionString, DsnStringsAsQtWantsThem) {
+  using db::connstr::QtOdbcName;
+  EXPECT_EQ(QtOdbcName(QStringLiteral("DSN=BVR;UID=sa")), QStringLiteral("BVR;UID=sa"));
+  EXPECT_EQ(QtOdbcName(QStringLiteral("UID=sa;DSN=BVR")), QStringLiteral("BVR;UID=sa"));
+  EXPECT_EQ(QtOdbcName(QStringLiteral("Driver={PostgreSQL Unicode};Server=h;UID=u")),
+            QStringLiteral("Driver={PostgreSQL Unicode};Server=h;UID=u"));
+}
+
 }  // namespace

@@ -666,6 +666,28 @@ TEST_P(DbServer, CommandTimeoutStopsALongStatement) {
   EXPECT_NE(c->Execute(QStringLiteral("SELECT pg_sleep(0.1)")), nullptr) << c->LastError().Description.toStdString();
 }
 
+TEST(DbOdbc, DataSourceNameFromTheOdbcIni) {
+  if (qEnvironmentVariableIsEmpty("BVR_TEST_PG")) GTEST_SKIP() << "no PostgreSQL server";
+  QTemporaryDir dir;
+  const QString ini = dir.filePath(QStringLiteral("odbc.ini"));
+  QFile f(ini);
+  ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+  f.write(QStringLiteral("[BVRTEST]\nDriver=PostgreSQL Unicode\nServername=%1\nPort=%2\nDatabase=postgres\n")
+              .arg(pgHost()).arg(pgPort()).toUtf8());
+  f.close();
+  const QByteArray old = qgetenv("ODBCINI");
+  qputenv("ODBCINI", ini.toLocal8Bit());
+  auto c = db::Connection::Create();
+  const bool ok = c->Open(QStringLiteral("Provider=MSDASQL.1;Persist Security Info=False;User ID=%1;Data Source=BVRTEST")
+                              .arg(pgUser()));
+  if (old.isNull()) qunsetenv("ODBCINI"); else qputenv("ODBCINI", old);
+  ASSERT_TRUE(ok) << c->LastError().Description.toStdString();
+  EXPECT_EQ(c->Properties(QStringLiteral("Data Source")).toString(), QStringLiteral("BVRTEST"));
+  auto rs = c->Execute(QStringLiteral("SELECT current_database() AS D"));
+  ASSERT_NE(rs, nullptr);
+  EXPECT_EQ(rs->Fields(QStringLiteral("d")).Value().toString(), QStringLiteral("postgres"));
+}
+
 // A time stamp without zone reads back as stored, whatever the workstation's zone.
 TEST(DbPostgreSQL, TimestampKeepsItsWallClockTime) {
   if (qEnvironmentVariableIsEmpty("BVR_TEST_PG")) GTEST_SKIP() << "no PostgreSQL server";
