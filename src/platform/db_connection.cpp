@@ -595,7 +595,7 @@ bool Connection::CommitTrans() {
     }
   }
   session_->inTransaction = false;
-  if (session_->engine != Engine::SQLite) session_->appliedTimeout = -1;
+  if (!ok && session_->engine != Engine::SQLite) session_->appliedTimeout = -1;
   return ok;
 }
 
