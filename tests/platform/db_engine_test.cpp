@@ -7,13 +7,9 @@
 #include "platform/clock.h"
 #include "platform/db.h"
 #include "platform/err.h"
+#include "support/test_db.h"
 
-#include <QCoreApplication>
-#include <QDir>
 #include <QFile>
-#include <QSqlDatabase>
-#include <QSqlError>
-#include <QSqlQuery>
 #include <QTemporaryDir>
 #include <QThread>
 #include <atomic>
@@ -45,89 +41,50 @@ QString pgUser() {
 }
 
 std::vector<Kind> kinds() {
-  std::vector<Kind> out{Kind::SQLite};
-  if (!qEnvironmentVariableIsEmpty("BVR_TEST_PG")) {
-    out.push_back(Kind::PostgreSQL);
-    out.push_back(Kind::ODBC);
+  std::vector<Kind> out;
+  for (testdb::Engine e : testdb::AvailableEngines()) {
+    if (e == testdb::Engine::SQLite) {
+      out.push_back(Kind::SQLite);
+    } else {
+      out.push_back(Kind::PostgreSQL);
+      out.push_back(Kind::ODBC);  // the same server through the ODBC bridge
+    }
   }
   return out;
 }
 
-// Runs one statement on a Qt connection of the test's own (outside the layer).
-void adminExec(QSqlDatabase& d, const QString& sql) {
-  QSqlQuery q(d);
-  ASSERT_TRUE(q.exec(sql)) << sql.toStdString() << ": " << q.lastError().text().toStdString();
-}
-
-// A fresh, empty database for one test.
+// A fresh, empty database for one test; ODBC reaches a PostgreSQL one.
 class TempDatabase {
  public:
   explicit TempDatabase(Kind kind) : kind_(kind) {
-    static std::atomic<int> counter{0};
-    const int n = ++counter;
-    if (kind == Kind::SQLite) {
-      path_ = dir_.filePath(QStringLiteral("test.db"));
-      QFile f(path_);
-      f.open(QIODevice::WriteOnly);  // an empty file is an empty SQLite database
-      f.close();
-      connectionString = QStringLiteral("Provider=SQLite;Data Source=") + path_;
-      return;
-    }
-    name_ = QStringLiteral("bvr_dbt_%1_%2").arg(QCoreApplication::applicationPid()).arg(n);
-    {
-      QSqlDatabase d = admin();
-      adminExec(d, QStringLiteral("CREATE DATABASE ") + name_);
-      d.close();
-    }
-    QSqlDatabase::removeDatabase(adminName());
-    if (kind == Kind::PostgreSQL) {
-      connectionString = QStringLiteral("Provider=PostgreSQL;Data Source=%1:%2;Initial Catalog=%3;User ID=%4")
-                             .arg(pgHost()).arg(pgPort()).arg(name_, pgUser());
-    } else {
-      connectionString = QStringLiteral(
-                             "Provider=MSDASQL;Driver={PostgreSQL Unicode};Server=%1;Port=%2;Database=%3;UID=%4")
-                             .arg(pgHost()).arg(pgPort()).arg(name_, pgUser());
-    }
-  }
-
-  ~TempDatabase() {
-    if (name_.isEmpty()) return;
-    {
-      QSqlDatabase d = admin();
-      QSqlQuery(QStringLiteral("DROP DATABASE IF EXISTS %1 WITH (FORCE)").arg(name_), d);
-      d.close();
-    }
-    QSqlDatabase::removeDatabase(adminName());
+    testdb::Options options;
+    options.schema = false;
+    options.withFixture = false;
+    db_ = testdb::Create(kind == Kind::SQLite ? testdb::Engine::SQLite : testdb::Engine::PostgreSQL, options);
+    password = db_->password;
+    connectionString =
+        kind == Kind::ODBC
+            ? QStringLiteral("Provider=MSDASQL;Driver={PostgreSQL Unicode};Server=%1;Port=%2;Database=%3;UID=%4")
+                  .arg(pgHost()).arg(pgPort()).arg(db_->databaseName, pgUser())
+            : db_->connectionString;
   }
 
   std::shared_ptr<db::Connection> open() {
     auto c = db::Connection::Create();
     c->ConnectionTimeout = 10;
     c->CommandTimeout = 0;
-    EXPECT_TRUE(c->Open(connectionString)) << c->LastError().Description.toStdString();
+    EXPECT_TRUE(c->Open(connectionString, QString(), password)) << c->LastError().Description.toStdString();
     return c;
   }
 
   Kind kind() const { return kind_; }
-  QString path() const { return path_; }
+  QString path() const { return db_->sqlitePath; }
   QString connectionString;
+  QString password;
 
  private:
-  QString adminName() const { return QStringLiteral("admin_") + name_; }
-  QSqlDatabase admin() const {
-    QSqlDatabase d = QSqlDatabase::addDatabase(QStringLiteral("QPSQL"), adminName());
-    d.setHostName(pgHost());
-    d.setPort(pgPort());
-    d.setUserName(pgUser());
-    d.setDatabaseName(QStringLiteral("postgres"));
-    EXPECT_TRUE(d.open()) << d.lastError().text().toStdString();
-    return d;
-  }
-
   Kind kind_;
-  QTemporaryDir dir_;
-  QString path_;
-  QString name_;
+  std::unique_ptr<testdb::TestDatabase> db_;
 };
 
 bool isNull(const QVariant& v) { return v.typeId() == QMetaType::Nullptr; }
@@ -465,6 +422,28 @@ TEST_P(DbEngine, DialectFunctions) {
   }
 }
 
+// The suite's own tables read through the layer as the program reads them.
+class DbSuiteSchema : public testdb::EngineTest {};
+BVR_ENGINES(DbSuiteSchema);
+
+TEST_P(DbSuiteSchema, QuotationRowReadsWithTypes) {
+  auto t = create();
+  auto c = db::Connection::Create();
+  ASSERT_TRUE(c->Open(t->connectionString, QString(), t->password)) << c->LastError().Description.toStdString();
+  auto rs = c->Execute(QStringLiteral("Select * From SUPP_PO Where SuppNo = ? And VURNo = ?"),
+                       {QStringLiteral("S01"), QStringLiteral("M002")});
+  ASSERT_NE(rs, nullptr) << c->LastError().Description.toStdString();
+  ASSERT_FALSE(rs->EOF());
+  EXPECT_EQ(rs->Fields(QStringLiteral("PODateB")).Type(), db::adDBTimeStamp);
+  EXPECT_EQ(rs->Fields(QStringLiteral("PODateE")).Value(), QVariant(QDateTime(QDate(2026, 12, 31), QTime(0, 0))));
+  EXPECT_EQ(rs->Fields(QStringLiteral("POPrice")).Type(), db::adNumeric);
+  EXPECT_EQ(rs->Fields(QStringLiteral("POPrice")).Value(), QVariant(QStringLiteral("680")));
+  EXPECT_TRUE(db::IsDateType(rs->Fields(QStringLiteral("FileDate")).Type()));
+  EXPECT_TRUE(rs->Fields(QStringLiteral("FileDate")).Value().toDateTime().isValid());
+  EXPECT_TRUE(isNull(rs->Fields(QStringLiteral("UserID")).Value()));
+  EXPECT_EQ(rs->Fields(QStringLiteral("Remark")).Value(), QVariant(QString()));
+}
+
 TEST(DbSqlite, NowFollowsTheProgramClockAndStoresLiteralForm) {
   TempDatabase t(Kind::SQLite);
   auto c = t.open();
@@ -621,19 +600,17 @@ const QString kPwRole = QStringLiteral("bvr_pwcheck");
 
 TEST_P(DbServer, WrongPasswordIsRefusedAndNeverShown) {
   {
-    QSqlDatabase d = QSqlDatabase::addDatabase(QStringLiteral("QPSQL"), QStringLiteral("pwadmin"));
-    d.setHostName(pgHost());
-    d.setPort(pgPort());
-    d.setUserName(pgUser());
-    d.setDatabaseName(QStringLiteral("postgres"));
-    ASSERT_TRUE(d.open());
-    QSqlQuery q(d);
-    // Parallel test processes may race to create the role.
-    q.exec(QStringLiteral("CREATE ROLE %1 LOGIN PASSWORD 'right;pw}1'").arg(kPwRole));
-    q.exec(QStringLiteral("ALTER ROLE %1 LOGIN PASSWORD 'right;pw}1'").arg(kPwRole));
-    d.close();
+    TempDatabase t(Kind::PostgreSQL);
+    auto admin = t.open();
+    // Parallel test processes may race to create or alter the role.
+    admin->Execute(QStringLiteral("CREATE ROLE %1 LOGIN PASSWORD 'right;pw}1'").arg(kPwRole));
+    bool altered = false;
+    for (int attempt = 0; attempt < 10 && !altered; ++attempt) {
+      altered = admin->Execute(QStringLiteral("ALTER ROLE %1 LOGIN PASSWORD 'right;pw}1'").arg(kPwRole)) != nullptr;
+      if (!altered) QThread::msleep(50);
+    }
+    ASSERT_TRUE(altered) << admin->LastError().Description.toStdString();
   }
-  QSqlDatabase::removeDatabase(QStringLiteral("pwadmin"));
 
   const QString cs = serverString(GetParam(), pgHost(), pgPort(), kPwRole, QStringLiteral("postgres"));
   auto wrong = db::Connection::Create();
