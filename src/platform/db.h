@@ -196,7 +196,7 @@ class Recordset {
 
 // ---- Connection ----------------------------------------------------------
 
-class Connection : public std::enable_shared_from_this<Connection> {
+class Connection {
  public:
   static std::shared_ptr<Connection> Create();
   ~Connection();
