@@ -1,6 +1,8 @@
 #include "platform/db.h"
 #include "platform/db_internal.h"
+#include "platform/decimal.h"
 #include "platform/err.h"
+#include "platform/vb.h"
 
 #include <QDateTime>
 #include <QFileInfo>
@@ -10,7 +12,6 @@
 #include <QSqlRecord>
 #include <QSqlResult>
 #include <atomic>
-#include <cmath>
 
 namespace db {
 
@@ -33,7 +34,7 @@ bool Error::Transient() const {
 
 namespace detail {
 
-QVariant nullValue() { return QVariant::fromValue(nullptr); }
+QVariant nullValue() { return vb::Null(); }
 
 void Session::close() {
   {
@@ -99,27 +100,18 @@ QString engineSource(Connection::Engine e) {
   }
 }
 
-// Decimal text without exponent and without trailing zeros: 12.5000 -> 12.5.
-QString decimalText(QString s) {
-  s = s.trimmed();
-  if (s.contains(u'e') || s.contains(u'E')) {
-    bool ok = false;
-    const double d = s.toDouble(&ok);
-    if (!ok) return s;
-    const int digits = d == 0 ? 0 : static_cast<int>(std::floor(std::log10(std::fabs(d)))) + 1;
-    s = QString::number(d, 'f', qBound(0, 15 - digits, 20));
-  }
-  if (s.contains(u'.')) {
-    while (s.endsWith(u'0')) s.chop(1);
-    if (s.endsWith(u'.')) s.chop(1);
-  }
-  if (s == u"-0") s = QStringLiteral("0");
-  return s;
+// Decimal columns read as their exact decimal text without trailing zeros
+// (12.5000 -> "12.5"); a value too long for Decimal keeps the server's text.
+QString decimalText(const QString& text) {
+  bool ok = false;
+  const Decimal d = Decimal::fromText(text, &ok);
+  return ok ? d.toString() : text.trimmed();
 }
 
-QString doubleText(double d) {
-  if (!std::isfinite(d)) return QString::number(d);
-  return decimalText(QString::number(d, 'g', 15));
+QString doubleText(double v) {
+  bool ok = false;
+  const Decimal d = Decimal::fromDouble(v, &ok);
+  return ok ? d.toString() : QString::number(v);
 }
 
 QDateTime parseDateText(const QString& text) {

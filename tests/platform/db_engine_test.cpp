@@ -7,6 +7,7 @@
 #include "platform/clock.h"
 #include "platform/db.h"
 #include "platform/err.h"
+#include "platform/vb.h"
 #include "support/test_db.h"
 
 #include <QFile>
@@ -87,7 +88,7 @@ class TempDatabase {
   std::unique_ptr<testdb::TestDatabase> db_;
 };
 
-bool isNull(const QVariant& v) { return v.typeId() == QMetaType::Nullptr; }
+using vb::IsNull;
 
 // Executes and expects success.
 void exec(db::Connection& c, const QString& sql, const db::Params& params = {}) {
@@ -209,12 +210,12 @@ TEST_P(DbEngine, FieldNamesTypesAndValues) {
   ASSERT_TRUE(rs->MoveNext());
   ASSERT_FALSE(rs->EOF());
   const QVariant empty = rs->Fields(QStringLiteral("Name")).Value();
-  EXPECT_FALSE(isNull(empty));
+  EXPECT_FALSE(IsNull(empty));
   EXPECT_EQ(empty.typeId(), QMetaType::QString);
   EXPECT_TRUE(empty.toString().isEmpty());
   for (const char* f : {"Memo", "Qty", "Day", "Stamp", "Flag", "Big"}) {
     SCOPED_TRACE(f);
-    EXPECT_TRUE(isNull(rs->Fields(QString::fromLatin1(f)).Value()));
+    EXPECT_TRUE(IsNull(rs->Fields(QString::fromLatin1(f)).Value()));
   }
 
   ASSERT_TRUE(rs->MoveNext());
@@ -313,8 +314,8 @@ TEST_P(DbEngine, BoundParametersCarryAnyText) {
   rs = c->Execute(QStringLiteral("SELECT Txt, Amt FROM P WHERE Id = ?"), {2});
   ASSERT_NE(rs, nullptr);
   ASSERT_FALSE(rs->EOF());
-  EXPECT_TRUE(isNull(rs->Fields(0).Value()));
-  EXPECT_TRUE(isNull(rs->Fields(1).Value()));
+  EXPECT_TRUE(IsNull(rs->Fields(0).Value()));
+  EXPECT_TRUE(IsNull(rs->Fields(1).Value()));
 }
 
 TEST_P(DbEngine, TransactionsAreOneLevelAndRollBackEverything) {
@@ -440,7 +441,7 @@ TEST_P(DbSuiteSchema, QuotationRowReadsWithTypes) {
   EXPECT_EQ(rs->Fields(QStringLiteral("POPrice")).Value(), QVariant(QStringLiteral("680")));
   EXPECT_TRUE(db::IsDateType(rs->Fields(QStringLiteral("FileDate")).Type()));
   EXPECT_TRUE(rs->Fields(QStringLiteral("FileDate")).Value().toDateTime().isValid());
-  EXPECT_TRUE(isNull(rs->Fields(QStringLiteral("UserID")).Value()));
+  EXPECT_TRUE(IsNull(rs->Fields(QStringLiteral("UserID")).Value()));
   EXPECT_EQ(rs->Fields(QStringLiteral("Remark")).Value(), QVariant(QString()));
 }
 
