@@ -168,8 +168,10 @@ bool FormRuntime::moveFocus(Control& to) {
 bool FormRuntime::eventFilter(QObject* watched, QEvent* event) {
   switch (event->type()) {
     case QEvent::FocusIn:
-      lastFocusIn_ = watched;
-      lastReason_ = static_cast<QFocusEvent*>(event)->reason();
+      if (watched->isWidgetType()) {
+        lastFocusIn_ = watched;
+        lastReason_ = static_cast<QFocusEvent*>(event)->reason();
+      }
       return false;
     case QEvent::MouseButtonPress:
     case QEvent::MouseButtonDblClick:

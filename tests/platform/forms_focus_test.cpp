@@ -1,0 +1,289 @@
+// Focus and validation: Validate(Cancel) of the control being left runs exactly
+// once, before LostFocus and GotFocus, whether the focus moves by mouse, by Tab,
+// by a simulated Tab, by a mnemonic or by SetFocus; a refusal keeps the focus
+// and swallows the click; CausesValidation off and window keys skip it.
+#include "support/forms_testing.h"
+#include "support/modal_driver.h"
+#include "platform/err.h"
+#include "platform/forms_prompter.h"
+
+namespace {
+
+class frmFields : public Form {
+ public:
+  frmFields() : Form("frmFields") {
+    for (TextBox* t : {&txtA, &txtB}) {
+      const QString n = t->Name();
+      t->GotFocus = [this, n] { log << n + ".GotFocus"; };
+      t->LostFocus = [this, n] { log << n + ".LostFocus"; };
+    }
+    BVR_ON(txtA, Validate);
+    BVR_ON(txtA, KeyDown);
+    BVR_ON(txtA, KeyPress);
+    txtB.Validate = [this](bool&) { log << "txtB.Validate"; };
+    for (CommandButton* b : {&cmdGo, &cmdCancel}) {
+      const QString n = b->Name();
+      b->Click = [this, n] { log << n + ".Click"; };
+      b->GotFocus = [this, n] { log << n + ".GotFocus"; };
+      b->LostFocus = [this, n] { log << n + ".LostFocus"; };
+    }
+  }
+  TextBox txtA{this, "txtA"};
+  TextBox txtB{this, "txtB"};
+  CommandButton cmdGo{this, "cmdGo"};
+  CommandButton cmdCancel{this, "cmdCancel"};
+  Label lblNote{this, "lblNote"};
+
+  QStringList log;
+  std::function<void()> onRefuse;  // what a refusal shows (a message box...)
+
+  // Refuses "bad"; the header fields' way with keys: Enter moves on, and is swallowed.
+  void txtA_Validate(bool& Cancel) {
+    log << "txtA.Validate";
+    if (txtA.Text() == "bad") {
+      Cancel = true;
+      if (onRefuse) onRefuse();
+    }
+  }
+  void txtA_KeyDown(int& KeyCode, int Shift) {
+    log << QString("txtA.KeyDown %1").arg(KeyCode);
+    if (KeyCode == vbKeyReturn || KeyCode == vbKeyDown) SendKeys("{TAB}");
+    if (KeyCode == vbKeyUp) SendKeys("+{TAB}");
+    (void)Shift;
+  }
+  void txtA_KeyPress(int& KeyAscii) {
+    log << QString("txtA.KeyPress %1").arg(KeyAscii);
+    if (KeyAscii == vbKeyReturn) KeyAscii = 0;
+  }
+  void Form_KeyDown(int& KeyCode, int) override {
+    if (KeyCode == vbKeyF2) log << "Form.F2";
+  }
+
+ protected:
+  void Design() override {
+    KeyPreview = true;
+    Move(0, 0, 6000, 3000);
+    txtA.Move(120, 120, 2000, 315);
+    txtB.Move(120, 600, 2000, 315);
+    cmdGo.Move(120, 1200, 1200, 400);
+    cmdGo.Caption = "&G 執行";
+    cmdCancel.Move(1500, 1200, 1200, 400);
+    cmdCancel.Caption = "&X 取消";
+    cmdCancel.CausesValidation = false;
+    lblNote.Move(3000, 120, 1500, 300);
+  }
+};
+
+class FormsFocus : public FormsTest {
+ protected:
+  void SetUp() override {
+    FormsTest::SetUp();
+    ASSERT_TRUE(ShowActive(f));
+    ASSERT_TRUE(f.txtA.SetFocus());
+    DoEvents();
+    f.log.clear();
+  }
+  void TearDown() override {
+    f.Unload();
+    FormsTest::TearDown();
+  }
+  void click(Control& c) { QTest::mouseClick(c.widget(), Qt::LeftButton); }
+  void key(Qt::Key k, Qt::KeyboardModifiers m = Qt::NoModifier) {
+    QTest::keyClick(QApplication::focusWidget(), k, m);
+    DoEvents();  // queued keys
+  }
+  frmFields f;
+};
+
+TEST_F(FormsFocus, MouseClickValidatesOnceThenMovesAndClicks) {
+  f.txtA.Text = "bad";
+  f.log.clear();
+  click(f.cmdGo);
+  EXPECT_EQ(f.log, QStringList({"txtA.Validate"}));  // no focus change, no click
+  EXPECT_EQ(f.ActiveControl(), &f.txtA);
+  EXPECT_TRUE(f.txtA.widget()->hasFocus());
+
+  f.txtA.Text = "good";
+  f.log.clear();
+  click(f.cmdGo);
+  EXPECT_EQ(f.log, QStringList({"txtA.Validate", "txtA.LostFocus", "cmdGo.GotFocus", "cmdGo.Click"}));
+  EXPECT_EQ(f.ActiveControl(), &f.cmdGo);
+}
+
+TEST_F(FormsFocus, RefusalWithAModalMessageStillValidatesOnce) {
+  f.txtA.Text = "bad";
+  ModalDriver driver;
+  QtPrompter prompter;
+  setPrompter(&prompter);
+  f.onRefuse = [] { MsgBox("日期格式錯誤", vbCritical); };
+  driver.OnDialog([](QDialog& d) { ClickDialogButton(d, "確定"); });
+  f.log.clear();
+  click(f.cmdGo);
+  setPrompter(nullptr);
+  EXPECT_EQ(f.log, QStringList({"txtA.Validate"}));
+  EXPECT_EQ(f.ActiveControl(), &f.txtA);
+  EXPECT_EQ(f.window()->focusWidget(), f.txtA.widget());  // back in the box once the window is active
+}
+
+TEST_F(FormsFocus, TabAndShiftTabValidateLikeClicks) {
+  f.txtA.Text = "bad";
+  f.log.clear();
+  key(Qt::Key_Tab);
+  EXPECT_EQ(f.log, QStringList({"txtA.Validate"}));
+  EXPECT_EQ(f.ActiveControl(), &f.txtA);
+  f.txtA.Text = "ok";
+  f.log.clear();
+  key(Qt::Key_Tab);
+  EXPECT_EQ(f.log, QStringList({"txtA.Validate", "txtA.LostFocus", "txtB.GotFocus"}));
+  f.log.clear();
+  key(Qt::Key_Backtab, Qt::ShiftModifier);
+  EXPECT_EQ(f.log, QStringList({"txtB.Validate", "txtB.LostFocus", "txtA.GotFocus"}));
+  // Tab raises no key events of its own.
+  EXPECT_FALSE(f.log.join(",").contains("KeyDown"));
+}
+
+TEST_F(FormsFocus, SimulatedTabComesAfterTheKeyHandlersAndValidates) {
+  f.txtA.Text = "12";
+  f.log.clear();
+  key(Qt::Key_Return);
+  EXPECT_EQ(f.log, QStringList({"txtA.KeyDown 13", "txtA.KeyPress 13", "txtA.Validate", "txtA.LostFocus",
+                                "txtB.GotFocus"}));
+  EXPECT_EQ(f.txtA.Text(), "12");  // the swallowed Enter did not reach the box
+
+  // Up arrow: Shift+Tab back; refused, the focus stays.
+  f.txtA.SetFocus();
+  f.txtA.Text = "bad";
+  f.log.clear();
+  key(Qt::Key_Down);
+  EXPECT_EQ(f.log, QStringList({"txtA.KeyDown 40", "txtA.Validate"}));
+  EXPECT_EQ(f.ActiveControl(), &f.txtA);
+}
+
+TEST_F(FormsFocus, SendKeysFromCodeValidatesToo) {
+  f.txtA.Text = "bad";
+  f.log.clear();
+  SendKeys("{TAB}");
+  EXPECT_TRUE(f.log.isEmpty());  // queued, not delivered at once
+  DoEvents();
+  EXPECT_EQ(f.log, QStringList({"txtA.Validate"}));
+  f.txtA.Text = "ok";
+  SendKeys("{TAB 2}");
+  DoEvents();
+  EXPECT_EQ(f.ActiveControl(), &f.cmdGo);  // past txtB
+  EXPECT_EQ(f.log.count("txtB.Validate"), 1);
+}
+
+TEST_F(FormsFocus, SetFocusFromCodeValidates) {
+  f.txtA.Text = "bad";
+  f.log.clear();
+  EXPECT_FALSE(f.txtB.SetFocus());
+  EXPECT_EQ(f.log, QStringList({"txtA.Validate"}));
+  EXPECT_EQ(f.ActiveControl(), &f.txtA);
+  f.txtA.Text = "ok";
+  f.log.clear();
+  EXPECT_TRUE(f.txtB.SetFocus());
+  EXPECT_EQ(f.log, QStringList({"txtA.Validate", "txtA.LostFocus", "txtB.GotFocus"}));
+  EXPECT_TRUE(f.txtB.widget()->hasFocus());
+  f.log.clear();
+  EXPECT_TRUE(f.txtB.SetFocus());  // already there: nothing happens
+  EXPECT_TRUE(f.log.isEmpty());
+}
+
+TEST_F(FormsFocus, SetFocusOnAHiddenOrDisabledControlFailsWithError5) {
+  vb::Err().Clear();
+  f.txtB.Enabled = false;
+  EXPECT_FALSE(f.txtB.SetFocus());
+  EXPECT_EQ(vb::Err().Number, 5);
+  vb::Err().Clear();
+  f.txtB.Enabled = true;
+  f.txtB.Visible = false;
+  EXPECT_FALSE(f.txtB.SetFocus());
+  EXPECT_EQ(vb::Err().Number, 5);
+  vb::Err().Clear();
+  EXPECT_FALSE(f.lblNote.SetFocus());  // a label never takes the focus
+  EXPECT_EQ(f.ActiveControl(), &f.txtA);
+  vb::Err().Clear();
+}
+
+TEST_F(FormsFocus, ControlsWithoutCausesValidationSkipTheCheck) {
+  f.txtA.Text = "bad";
+  f.log.clear();
+  click(f.cmdCancel);
+  EXPECT_EQ(f.log, QStringList({"txtA.LostFocus", "cmdCancel.GotFocus", "cmdCancel.Click"}));
+  // What the query window asks after its modal show: was it the cancel button?
+  EXPECT_EQ(f.ActiveControl(), &f.cmdCancel);
+  // Coming back from the cancel button checks nothing either: only the control left is checked.
+  f.log.clear();
+  click(f.txtA);
+  EXPECT_EQ(f.log, QStringList({"cmdCancel.LostFocus", "txtA.GotFocus"}));
+}
+
+TEST_F(FormsFocus, WindowKeysDoNotLeaveTheControl) {
+  f.txtA.Text = "bad";
+  f.log.clear();
+  key(Qt::Key_F2);
+  EXPECT_EQ(f.log, QStringList({"Form.F2", "txtA.KeyDown 113"}));
+  EXPECT_EQ(f.ActiveControl(), &f.txtA);
+}
+
+TEST_F(FormsFocus, MnemonicFocusesAndClicksOnlyWhenTheCheckPasses) {
+  f.txtA.Text = "bad";
+  f.log.clear();
+  key(Qt::Key_G, Qt::AltModifier);
+  f.log.removeAll("txtA.KeyDown 18");  // the Alt key itself
+  EXPECT_EQ(f.log, QStringList({"txtA.Validate"}));
+  f.txtA.Text = "ok";
+  f.log.clear();
+  key(Qt::Key_G, Qt::AltModifier);
+  f.log.removeAll("txtA.KeyDown 18");
+  EXPECT_EQ(f.log, QStringList({"txtA.Validate", "txtA.LostFocus", "cmdGo.GotFocus", "cmdGo.Click"}));
+  f.txtA.SetFocus();
+  f.txtA.Text = "bad";
+  f.log.clear();
+  key(Qt::Key_X, Qt::AltModifier);  // cmdCancel does not validate
+  f.log.removeAll("txtA.KeyDown 18");
+  EXPECT_EQ(f.log, QStringList({"txtA.LostFocus", "cmdCancel.GotFocus", "cmdCancel.Click"}));
+}
+
+TEST_F(FormsFocus, CheckCanBeSwitchedOnAndOffAtRunTime) {
+  f.txtA.Text = "bad";
+  f.cmdGo.CausesValidation = false;
+  f.log.clear();
+  click(f.cmdGo);
+  EXPECT_EQ(f.log.last(), "cmdGo.Click");
+  EXPECT_FALSE(f.log.contains("txtA.Validate"));
+  f.cmdGo.CausesValidation = true;
+  f.txtA.SetFocus();  // from cmdGo, whose own check is none
+  f.log.clear();
+  click(f.cmdGo);
+  EXPECT_EQ(f.log, QStringList({"txtA.Validate"}));
+}
+
+TEST_F(FormsFocus, LockedBoxesTakeTheFocusAndRaiseEvents) {
+  f.txtB.Locked = true;
+  f.txtB.Text = "set by code";
+  f.log.clear();
+  click(f.txtB);
+  EXPECT_EQ(f.ActiveControl(), &f.txtB);
+  QTest::keyClicks(f.txtB.widget(), "zz");
+  EXPECT_EQ(f.txtB.Text(), "set by code");
+  EXPECT_EQ(f.log, QStringList({"txtA.Validate", "txtA.LostFocus", "txtB.GotFocus"}));
+}
+
+TEST_F(FormsFocus, TabStopOffSkipsTheBoxButAClickStillEntersIt) {
+  f.txtB.TabStop = false;
+  key(Qt::Key_Tab);
+  EXPECT_EQ(f.ActiveControl(), &f.cmdGo);
+  click(f.txtB);
+  EXPECT_EQ(f.ActiveControl(), &f.txtB);
+}
+
+TEST_F(FormsFocus, TabIndexReordersTheTabOrder) {
+  f.cmdCancel.TabIndex = 1;  // right after txtA
+  EXPECT_EQ(f.txtA.TabIndex(), 0);
+  EXPECT_EQ(f.txtB.TabIndex(), 2);
+  key(Qt::Key_Tab);
+  EXPECT_EQ(f.ActiveControl(), &f.cmdCancel);
+}
+
+}  // namespace
