@@ -191,14 +191,13 @@ bool FormRuntime::eventFilter(QObject* watched, QEvent* event) {
       auto* w = qobject_cast<QWidget*>(watched);
       auto* ke = static_cast<QKeyEvent*>(event);
       if (!w || ke == bypass_) return false;
-      // A key a widget left unhandled travels on to its parents: handle it once.
-      if (ke == lastKey_ && lastKeyTarget_ && w->isAncestorOf(lastKeyTarget_)) return false;
+      // A key the focused widget left unhandled travels on to its parents: handle it once.
+      QWidget* focus = QApplication::focusWidget();
+      if (focus && w != focus && w->isAncestorOf(focus)) return false;
       Form* form = formOf(w);
       if (!form) return false;
       if (ended) return true;
       if (form->state_ != Form::State::Loaded) return false;
-      lastKey_ = ke;
-      lastKeyTarget_ = w;
       return event->type() == QEvent::KeyPress ? keyPress(w, *form, ke) : keyRelease(w, *form, ke);
     }
     default:

@@ -80,8 +80,6 @@ class FormRuntime : public QObject {
   bool ourFocusMove_ = false;
   QPointer<QWidget> suppressMouse_;  // the clicked control whose click a Validate refused
   const QKeyEvent* bypass_ = nullptr;
-  const QKeyEvent* lastKey_ = nullptr;
-  QPointer<QWidget> lastKeyTarget_;
   std::deque<KeyStroke> keys_;
   int handlerDepth_ = 0;
   bool flushPosted_ = false;
