@@ -109,6 +109,7 @@ void Control::applyGeometry() {
   int w = set[2] ? TwipsToPixelsX(g[2]) : r.width();
   int h = set[3] ? TwipsToPixelsY(g[3]) : r.height();
   widget_->setGeometry(x, y, std::max(0, w), std::max(0, h));
+  GeometryChanged();
 }
 
 double Control::geometry(int which) const {

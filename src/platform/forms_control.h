@@ -121,6 +121,8 @@ class Control {
   void ReplaceWidget(QWidget* replacement);
   // True while the window is being laid out (Design): no events then.
   bool Designing() const;
+  // After the control was moved or sized from code.
+  virtual void GeometryChanged() {}
   // False for controls without anything to show (the timer).
   virtual bool ShowsWidget() const { return true; }
   // A connection from the widget to the control, cut when the window unloads.

@@ -299,6 +299,7 @@ void Form::applyGeometry() {
     window_->setFixedSize(size);
   else
     window_->resize(size);
+  Panel::LayoutDocked(window_);
 }
 
 double Form::geometry(int which) const {

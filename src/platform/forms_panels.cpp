@@ -4,7 +4,6 @@
 #include <QPainter>
 #include <QStackedWidget>
 #include <QTabBar>
-#include <QVBoxLayout>
 #include <qdrawutil.h>
 
 #include "platform/forms_runtime.h"
@@ -188,11 +187,12 @@ class IndexTabWidget : public QWidget {
     bar->setFocusPolicy(Qt::NoFocus);
     bar->setDrawBase(true);
     stack = new QStackedWidget(this);
-    auto* layout = new QVBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->setSpacing(0);
-    layout->addWidget(bar);
-    layout->addWidget(stack, 1);
+  }
+  // The tabs across the top, the pages below; placed at once, also while hidden.
+  void place() {
+    const int h = bar->sizeHint().height();
+    bar->setGeometry(0, 0, width(), h);
+    stack->setGeometry(0, h, width(), std::max(0, height() - h));
   }
   TabStrip* bar;
   QStackedWidget* stack;
@@ -226,7 +226,7 @@ void IndexTab::AdoptChild(Control& child) {
 void IndexTab::layoutPages() {
   IndexTabWidget* t = tabs();
   if (!t) return;
-  t->layout()->activate();
+  t->place();
   for (Control* page : pages_) {
     if (!page->widget()) continue;
     page->widget()->setGeometry(t->stack->rect());

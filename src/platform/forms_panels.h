@@ -31,6 +31,7 @@ class Panel : public Control {
   QWidget* CreateWidget(QWidget* parent) override;
   void ResetState() override;
   void ApplyColors() override;
+  void GeometryChanged() override { LayoutDocked(widget()); }
 
  private:
   friend class PanelWidget;
@@ -80,6 +81,7 @@ class IndexTab : public Control {
   QWidget* CreateWidget(QWidget* parent) override;
   void ResetState() override;
   void AdoptChild(Control& child) override;
+  void GeometryChanged() override { layoutPages(); }
 
  private:
   friend class IndexTabWidget;
