@@ -26,20 +26,27 @@ class PanelWidget : public QWidget {
     if (!p) return;
     QPainter painter(this);
     const QRect r = rect();
-    painter.fillRect(r, palette().color(QPalette::Window));
-    if (p->floodPercent_ > 0) {
-      QRect flood = r;
-      flood.setWidth(r.width() * p->floodPercent_ / 100);
-      painter.fillRect(flood, OleColor(p->floodColor_));
-    }
+    const QColor back = palette().color(QPalette::Window);
+    painter.fillRect(r, back);
+    QRect flood = r;
+    flood.setWidth(r.width() * p->floodPercent_ / 100);
+    if (p->floodPercent_ > 0) painter.fillRect(flood, OleColor(p->floodColor_));
     qDrawShadePanel(&painter, r, palette(), true, 1);
     if (!p->caption_.isEmpty()) {
       const int flags = (p->alignment_ == vbRightJustify ? Qt::AlignRight
                          : p->alignment_ == vbCenter    ? Qt::AlignHCenter
                                                         : Qt::AlignLeft) |
                         Qt::AlignVCenter | Qt::TextWordWrap;
+      const QRect text = r.adjusted(4, 2, -4, -2);
+      // Over the flood the caption takes the background colour, so it stays readable.
+      painter.setClipRect(QRect(flood.right() + 1, r.top(), r.width(), r.height()));
       painter.setPen(palette().color(QPalette::WindowText));
-      painter.drawText(r.adjusted(4, 2, -4, -2), flags, p->caption_);
+      painter.drawText(text, flags, p->caption_);
+      if (p->floodPercent_ > 0) {
+        painter.setClipRect(flood);
+        painter.setPen(back);
+        painter.drawText(text, flags, p->caption_);
+      }
     }
   }
   void mousePressEvent(QMouseEvent* e) override {

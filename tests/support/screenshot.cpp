@@ -51,6 +51,7 @@ QImage RunInChild(const QString& name, const QSize& expected) {
   QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
   env.insert("QT_QPA_PLATFORM", "xcb");
   env.insert("DISPLAY", qEnvironmentVariable("BVR_TEST_DISPLAY"));
+  env.insert("QT_FONT_DPI", "96");  // 15 twips per pixel, as the sizes expect
   env.insert(kChildVariable, name);
   child.setProcessEnvironment(env);
   child.setProcessChannelMode(QProcess::MergedChannels);
