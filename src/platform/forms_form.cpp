@@ -105,7 +105,7 @@ bool Form::ensureLoaded() {
   applyTabOrder();
   state_ = State::Loaded;
   forms::RaiseFormEvent([this] { Form_Load(); });
-  return true;
+  return state_ == State::Loaded;  // Form_Load may have unloaded the window again
 }
 
 void Form::Load() { ensureLoaded(); }
@@ -153,7 +153,12 @@ void Form::Show(int style) {
   if (!ensureLoaded()) return;
   auto& rt = FormRuntime::instance();
   if (style != vbModal) {
-    if (!window_->isVisible()) applyWindowFlags();
+    if (window_->isVisible()) {
+      window_->activateWindow();
+      onWindowActivated();
+      return;
+    }
+    applyWindowFlags();
     showWindow();
     return;
   }
@@ -272,14 +277,6 @@ Control* Form::FindControl(const QString& name, int index) const {
   for (Control* c : controls_)
     if (c->name_.compare(name, Qt::CaseInsensitive) == 0 && c->index_ == index) return c;
   return nullptr;
-}
-
-void Form::PreviewKeyDown(int& KeyCode, int Shift) {
-  if (IsLoaded() && ws_.keyPreview) forms::RaiseFormEvent([&] { Form_KeyDown(KeyCode, Shift); });
-}
-
-void Form::PreviewKeyPress(int& KeyAscii) {
-  if (IsLoaded() && ws_.keyPreview) forms::RaiseFormEvent([&] { Form_KeyPress(KeyAscii); });
 }
 
 void Form::SetModalHook(std::function<void(Form&)> hook) { FormRuntime::instance().modalHook = std::move(hook); }

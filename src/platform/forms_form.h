@@ -97,12 +97,8 @@ class Form {
   virtual void Form_QueryUnload(int& Cancel, int UnloadMode) { (void)Cancel, (void)UnloadMode; }
   virtual void Form_Unload(int& Cancel) { (void)Cancel; }
 
-  // --- For the runtime, for controls that handle their own keys, and for tests. ---
+  // --- For the runtime, for authors of controls, and for tests. ---
 
-  // The key preview of the window, for controls with their own key handling:
-  // raises Form_KeyDown/Form_KeyPress when KeyPreview is on.
-  void PreviewKeyDown(int& KeyCode, int Shift);
-  void PreviewKeyPress(int& KeyAscii);
   // The top-level widget while loaded, else nullptr.
   QWidget* window() const;
   // Test seam: called inside every modal show, once the window is up; the hook

@@ -54,11 +54,14 @@ CommandButton* CancelButton(const Form& form) {
 
 FormRuntime& FormRuntime::instance() {
   static FormRuntime* runtime = new FormRuntime();
+  if (!runtime->installed_ && qApp) runtime->install();
   return *runtime;
 }
 
-FormRuntime::FormRuntime() {
-  if (!qApp) return;
+FormRuntime::FormRuntime() = default;
+
+void FormRuntime::install() {
+  installed_ = true;
   substituteFonts();
   qApp->installEventFilter(this);
   connect(qApp, &QApplication::focusChanged, this,

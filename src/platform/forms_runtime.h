@@ -64,6 +64,8 @@ class FormRuntime : public QObject {
 
  private:
   FormRuntime();
+  // Starts watching the program's events once the application object exists.
+  void install();
   void onFocusChanged(QWidget* old, QWidget* now);
   bool keyPress(QWidget* target, Form& form, QKeyEvent* event);
   bool keyRelease(QWidget* target, Form& form, QKeyEvent* event);
@@ -84,6 +86,7 @@ class FormRuntime : public QObject {
   int handlerDepth_ = 0;
   bool flushPosted_ = false;
   bool flushing_ = false;
+  bool installed_ = false;
 };
 
 namespace forms {

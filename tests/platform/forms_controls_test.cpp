@@ -295,3 +295,39 @@ TEST_F(FormsControls, UnloadResetsControlsToTheirDesign) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(FormsControls, PropertiesReadAndAssignAsInTheLanguage) {
+  frmControls f;
+  f.txtA.Text = "A01";
+  f.txtA.Tag = f.txtA.Text;  // the last checked value
+  EXPECT_TRUE(f.txtA.Text == f.txtA.Tag);
+  EXPECT_TRUE(f.txtA.Text == "A01");
+  f.txtA.Text += "9";
+  EXPECT_FALSE(f.txtA.Text == f.txtA.Tag);
+  const QString copy = f.txtA.Text;
+  EXPECT_EQ(copy, "A019");
+  f.lblCaption.Caption = f.txtA.Text;  // across kinds of controls
+  EXPECT_EQ(f.lblCaption.Caption(), "A019");
+  f.cmdNum(3).Enabled = !f.txtA.Locked;
+  EXPECT_TRUE(f.cmdNum(3).Enabled);
+  f.cmdNum(5).Left = f.cmdNum(3).Left + f.cmdNum(3).Width + 100;
+  EXPECT_EQ(f.cmdNum(5).Left(), 120 + 900 + 100);
+  f.chkA.Value = vbUnchecked;
+  if (f.chkA.Value == vbUnchecked) f.chkA.Caption = "未選";
+  EXPECT_EQ(f.chkA.Caption(), "未選");
+}
+
+TEST_F(FormsControls, FrameClick) {
+  frmControls f;
+  f.Load();
+  int clicks = 0;
+  f.fraOptions.Click = [&] { ++clicks; };
+  QTest::mouseClick(f.fraOptions.widget(), Qt::LeftButton, {}, QPoint(200, 90));
+  EXPECT_EQ(clicks, 1);
+  QTest::mouseClick(f.optX.widget(), Qt::LeftButton, {}, QPoint(5, 5));  // a click on a child is the child's
+  EXPECT_EQ(clicks, 1);
+}
+
+}  // namespace

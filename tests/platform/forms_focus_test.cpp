@@ -7,6 +7,8 @@
 #include "platform/err.h"
 #include "platform/forms_prompter.h"
 
+#include <QTableWidget>
+
 namespace {
 
 class frmFields : public Form {
@@ -287,3 +289,85 @@ TEST_F(FormsFocus, TabIndexReordersTheTabOrder) {
 }
 
 }  // namespace
+
+// A control made outside the runtime (as the grid is): its own widget with
+// children, its own key events. It takes part in focus and validation like any other.
+class GridLike : public Control {
+ public:
+  using Control::Control;
+  QString TypeName() const override { return "GridLike"; }
+  bool RaisesOwnKeyEvents() const override { return true; }
+  QTableWidget* table() const { return static_cast<QTableWidget*>(widget()); }
+
+ protected:
+  QWidget* CreateWidget(QWidget* parent) override {
+    auto* t = new QTableWidget(3, 3, parent);
+    for (int r = 0; r < 3; ++r)
+      for (int c = 0; c < 3; ++c) t->setItem(r, c, new QTableWidgetItem(QString::number(r * 3 + c)));
+    return t;
+  }
+};
+
+class frmGrid : public Form {
+ public:
+  frmGrid() : Form("frmGrid") {
+    txtA.Validate = [this](bool& Cancel) {
+      log << "txtA.Validate";
+      Cancel = txtA.Text() == "bad";
+    };
+    txtA.LostFocus = [this] { log << "txtA.LostFocus"; };
+    fgItem.GotFocus = [this] { log << "fgItem.GotFocus"; };
+    fgItem.LostFocus = [this] { log << "fgItem.LostFocus"; };
+    fgItem.KeyDown = [this](int&, int) { log << "fgItem.KeyDown"; };
+  }
+  TextBox txtA{this, "txtA"};
+  GridLike fgItem{this, "fgItem"};
+  QStringList log;
+  void Form_KeyDown(int& KeyCode, int) override { log << QString("Form.KeyDown %1").arg(KeyCode); }
+
+ protected:
+  void Design() override {
+    KeyPreview = true;
+    Move(0, 0, 6000, 4500);
+    txtA.Move(120, 120, 2000, 315);
+    fgItem.Move(120, 600, 5000, 3000);
+  }
+};
+
+TEST_F(FormsTest, ControlsMadeElsewhereTakePartInFocusAndValidation) {
+  frmGrid f;
+  ASSERT_TRUE(ShowActive(f));
+  ASSERT_TRUE(f.txtA.SetFocus());
+  f.txtA.Text = "bad";
+  QTableWidget* t = f.fgItem.table();
+  t->setCurrentCell(0, 0);
+  f.log.clear();
+  const QPoint cell = t->visualItemRect(t->item(1, 1)).center();
+  QTest::mouseClick(t->viewport(), Qt::LeftButton, {}, cell);
+  EXPECT_EQ(f.log, QStringList({"txtA.Validate"}));
+  EXPECT_EQ(t->currentRow(), 0);  // the click on the cell was swallowed
+  f.txtA.Text = "ok";
+  f.log.clear();
+  QTest::mouseClick(t->viewport(), Qt::LeftButton, {}, cell);
+  EXPECT_EQ(f.log, QStringList({"txtA.Validate", "txtA.LostFocus", "fgItem.GotFocus"}));
+  EXPECT_EQ(t->currentRow(), 1);
+  EXPECT_EQ(f.ActiveControl(), &f.fgItem);
+
+  // Its editor is part of it: entering it is no change of control; the
+  // window still previews the keys, the control raises its own.
+  f.log.clear();
+  t->editItem(t->item(1, 1));
+  QWidget* editor = QApplication::focusWidget();
+  ASSERT_NE(editor, t);
+  QTest::keyClick(editor, Qt::Key_F2);
+  EXPECT_EQ(f.log, QStringList({"Form.KeyDown 113"}));
+  EXPECT_EQ(f.ActiveControl(), &f.fgItem);
+
+  f.fgItem.TabStop = false;
+  f.txtA.SetFocus();
+  QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+  EXPECT_EQ(f.ActiveControl(), &f.txtA);  // the only tab stop left
+  f.fgItem.Enabled = false;
+  EXPECT_FALSE(f.fgItem.SetFocus());
+  vb::Err().Clear();
+}
