@@ -229,6 +229,8 @@ void Form::applyWindowFlags() {
   Qt::WindowFlags f = ws_.borderStyle == vbFixedToolWindow ? Qt::Tool : taskbar ? Qt::Window : Qt::Dialog;
   if (ws_.borderStyle == vbBSNone) {
     f |= Qt::FramelessWindowHint;
+  } else if (!ws_.controlBox && !minB && !maxB && ws_.caption.isEmpty()) {
+    f |= Qt::CustomizeWindowHint;  // nothing to show in a title bar: a border alone
   } else {
     f |= Qt::CustomizeWindowHint | Qt::WindowTitleHint;
     if (ws_.controlBox) {

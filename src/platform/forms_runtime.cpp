@@ -21,11 +21,6 @@ void substituteFonts() {
     QFont::insertSubstitutions(QString::fromUtf8(name), cjk);
 }
 
-bool userMove(Qt::FocusReason reason) {
-  return reason == Qt::MouseFocusReason || reason == Qt::TabFocusReason || reason == Qt::BacktabFocusReason ||
-         reason == Qt::ShortcutFocusReason;
-}
-
 }  // namespace
 
 namespace forms {
@@ -126,9 +121,15 @@ void FormRuntime::onFocusChanged(QWidget*, QWidget* now) {
   if (from == to) return;
   if (from && !from->IsLoaded()) from = nullptr;
   const Qt::FocusReason reason = lastFocusIn_ == now ? lastReason_ : Qt::OtherFocusReason;
-  // Qt has moved the focus already (a click, Tab, a mnemonic): a refused
-  // Validate moves it back, and the click that caused it is swallowed.
-  if (from && userMove(reason) && to->base_.causesValidation && from->Validate) {
+  // Only the user moves the focus past a check: a click, or a Tab key (real
+  // or simulated). Qt moving it on by itself (a control disabled or hidden)
+  // checks nothing.
+  const bool byTab = tabKey_ && (reason == Qt::TabFocusReason || reason == Qt::BacktabFocusReason);
+  const bool userMove = reason == Qt::MouseFocusReason || byTab;
+  tabKey_ = false;
+  // Qt has moved the focus already: a refused Validate moves it back, and the
+  // click that caused it is swallowed.
+  if (from && userMove && to->base_.causesValidation && from->Validate) {
     QPointer<QWidget> target = to->widget();
     if (runValidate(form, *from)) {
       if (!from->IsLoaded()) return;
@@ -180,6 +181,7 @@ bool FormRuntime::eventFilter(QObject* watched, QEvent* event) {
     case QEvent::MouseButtonDblClick:
     case QEvent::MouseButtonRelease: {
       auto* w = qobject_cast<QWidget*>(watched);
+      if (w) tabKey_ = false;
       if (!suppressMouse_ || !w) return false;
       const bool onTarget = w == suppressMouse_ || suppressMouse_->isAncestorOf(w);
       if (event->type() == QEvent::MouseButtonRelease) {
@@ -194,6 +196,9 @@ bool FormRuntime::eventFilter(QObject* watched, QEvent* event) {
       auto* w = qobject_cast<QWidget*>(watched);
       auto* ke = static_cast<QKeyEvent*>(event);
       if (!w || ke == bypass_) return false;
+      const bool tab = (ke->key() == Qt::Key_Tab || ke->key() == Qt::Key_Backtab) &&
+                       !(ke->modifiers() & (Qt::ControlModifier | Qt::AltModifier));
+      tabKey_ = event->type() == QEvent::KeyPress && tab;
       // A key the focused widget left unhandled travels on to its parents: handle it once.
       QWidget* focus = QApplication::focusWidget();
       if (focus && w != focus && w->isAncestorOf(focus)) return false;

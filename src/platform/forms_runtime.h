@@ -80,6 +80,7 @@ class FormRuntime : public QObject {
   const QObject* lastFocusIn_ = nullptr;
   Qt::FocusReason lastReason_ = Qt::OtherFocusReason;
   bool ourFocusMove_ = false;
+  bool tabKey_ = false;  // a Tab key is being delivered: the focus it moves is the user's
   QPointer<QWidget> suppressMouse_;  // the clicked control whose click a Validate refused
   const QKeyEvent* bypass_ = nullptr;
   std::deque<KeyStroke> keys_;

@@ -371,3 +371,15 @@ TEST_F(FormsTest, ControlsMadeElsewhereTakePartInFocusAndValidation) {
   EXPECT_FALSE(f.fgItem.SetFocus());
   vb::Err().Clear();
 }
+
+namespace {
+
+TEST_F(FormsFocus, FocusMovedOnByDisablingTheBoxChecksNothing) {
+  f.txtA.Text = "bad";
+  f.log.clear();
+  f.txtA.Enabled = false;  // Qt moves the focus on by itself
+  EXPECT_EQ(f.log, QStringList({"txtA.LostFocus", "txtB.GotFocus"}));
+  EXPECT_EQ(f.ActiveControl(), &f.txtB);
+}
+
+}  // namespace

@@ -248,6 +248,14 @@ TEST_F(FormsLifecycle, WindowStyleFollowsTheDesign) {
   bare.ControlBox = false;
   bare.Show();
   EXPECT_FALSE(bare.window()->windowFlags() & Qt::WindowCloseButtonHint);
+  EXPECT_TRUE(bare.window()->windowFlags() & Qt::WindowTitleHint);  // it has a caption
+
+  frmProbe box;  // no caption, no buttons: no title bar either
+  box.Load();
+  box.ControlBox = false;
+  box.Caption = "";
+  box.Show();
+  EXPECT_FALSE(box.window()->windowFlags() & Qt::WindowTitleHint);
 }
 
 TEST_F(FormsLifecycle, GeometryIsInTwips) {
