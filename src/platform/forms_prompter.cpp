@@ -7,6 +7,7 @@
 #include <QMessageBox>
 #include <QPrintDialog>
 #include <QPrinter>
+#include <QPointer>
 #include <QPushButton>
 #include <QThread>
 #include <QTimer>
@@ -25,6 +26,24 @@ QWidget* owner() {
   if (QWidget* w = QApplication::activeModalWidget()) return w;
   return QApplication::activeWindow();
 }
+
+// A dialog over the active window. Should that window go away while the dialog
+// is open (its window unloaded by a timer), the dialog goes with it; the guard
+// notices, and deletes it otherwise.
+template <class D>
+class Owned {
+ public:
+  explicit Owned(D* dialog) : p_(dialog) {}
+  ~Owned() { delete p_.data(); }
+  Owned(const Owned&) = delete;
+  Owned& operator=(const Owned&) = delete;
+  D* operator->() const { return p_.data(); }
+  D& operator*() const { return *p_; }
+  bool alive() const { return !p_.isNull(); }
+
+ private:
+  QPointer<D> p_;
+};
 
 int run(QDialog& dialog) {
   if (dialogHook()) {
@@ -55,81 +74,82 @@ int QtPrompter::MsgBox(const QString& prompt, int buttons, const QString& title)
   const int kind = (buttons & 7) < 6 ? (buttons & 7) : 0;
   const std::vector<BoxButton>& list = kinds[kind];
 
-  QMessageBox box(owner());
-  box.setWindowTitle(title);
-  box.setTextFormat(Qt::PlainText);
+  Owned<QMessageBox> box(new QMessageBox(owner()));
+  box->setWindowTitle(title);
+  box->setTextFormat(Qt::PlainText);
   QString text = prompt;
-  box.setText(text.replace("\r\n", "\n"));
+  box->setText(text.replace("\r\n", "\n"));
   switch (buttons & 0x70) {
     case vbCritical:
-      box.setIcon(QMessageBox::Critical);
+      box->setIcon(QMessageBox::Critical);
       break;
     case vbQuestion:
-      box.setIcon(QMessageBox::Question);
+      box->setIcon(QMessageBox::Question);
       break;
     case vbExclamation:
-      box.setIcon(QMessageBox::Warning);
+      box->setIcon(QMessageBox::Warning);
       break;
     case vbInformation:
-      box.setIcon(QMessageBox::Information);
+      box->setIcon(QMessageBox::Information);
       break;
     default:
-      box.setIcon(QMessageBox::NoIcon);
+      box->setIcon(QMessageBox::NoIcon);
   }
   std::vector<std::pair<QAbstractButton*, int>> made;
   int escapeAnswer = 0;
   for (const BoxButton& b : list) {
     const auto role = b.answer == vbCancel ? QMessageBox::RejectRole : QMessageBox::AcceptRole;
-    QPushButton* button = box.addButton(QString::fromUtf8(b.text), role);
+    QPushButton* button = box->addButton(QString::fromUtf8(b.text), role);
     made.emplace_back(button, b.answer);
     // Esc answers Cancel, or OK when OK is the only button; Yes/No boxes need an answer.
     if (b.answer == vbCancel || (kind == 0 && b.answer == vbOK)) {
-      box.setEscapeButton(button);
+      box->setEscapeButton(button);
       escapeAnswer = b.answer;
     }
   }
   const int def = (buttons & 0x300) / 256;
-  box.setDefaultButton(static_cast<QPushButton*>(made[std::min<size_t>(def, made.size() - 1)].first));
-  run(box);
-  for (const auto& [button, answer] : made)
-    if (box.clickedButton() == button) return answer;
+  box->setDefaultButton(static_cast<QPushButton*>(made[std::min<size_t>(def, made.size() - 1)].first));
+  run(*box);
+  if (box.alive())
+    for (const auto& [button, answer] : made)
+      if (box->clickedButton() == button) return answer;
   // Closed without a button (only possible through code): never a Yes.
   if (escapeAnswer) return escapeAnswer;
   return kind == 4 ? vbNo : kind == 2 ? vbAbort : list.back().answer;
 }
 
 bool QtPrompter::InputBox(const QString& prompt, const QString& title, QString& value) {
-  QInputDialog dialog(owner());
-  dialog.setInputMode(QInputDialog::TextInput);
-  dialog.setWindowTitle(title);
-  dialog.setLabelText(prompt);
-  dialog.setTextValue(value);
-  dialog.setOkButtonText(QString::fromUtf8("確定"));
-  dialog.setCancelButtonText(QString::fromUtf8("取消"));
-  if (run(dialog) != QDialog::Accepted) return false;
-  value = dialog.textValue();
+  Owned<QInputDialog> dialog(new QInputDialog(owner()));
+  dialog->setInputMode(QInputDialog::TextInput);
+  dialog->setWindowTitle(title);
+  dialog->setLabelText(prompt);
+  dialog->setTextValue(value);
+  dialog->setOkButtonText(QString::fromUtf8("確定"));
+  dialog->setCancelButtonText(QString::fromUtf8("取消"));
+  if (run(*dialog) != QDialog::Accepted || !dialog.alive()) return false;
+  value = dialog->textValue();
   return true;
 }
 
 namespace {
 
 QString fileDialog(const FileDialogRequest& request, bool save) {
-  QFileDialog dialog(owner(), request.title, request.initDir);
-  dialog.setOption(QFileDialog::DontUseNativeDialog);
-  dialog.setAcceptMode(save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
+  Owned<QFileDialog> dialog(new QFileDialog(owner(), request.title, request.initDir));
+  dialog->setOption(QFileDialog::DontUseNativeDialog);
+  dialog->setAcceptMode(save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
   // A name that does not exist yet is accepted as typed; nothing is asked.
-  dialog.setFileMode(QFileDialog::AnyFile);
-  dialog.setOption(QFileDialog::DontConfirmOverwrite);
+  dialog->setFileMode(QFileDialog::AnyFile);
+  dialog->setOption(QFileDialog::DontConfirmOverwrite);
   const QString filter = QtFileFilter(request.filter);
-  if (!filter.isEmpty()) dialog.setNameFilters(filter.split(";;"));
-  if (!request.fileName.isEmpty()) dialog.selectFile(request.fileName);
-  dialog.setLabelText(QFileDialog::Accept, QString::fromUtf8(save ? "儲存" : "開啟"));
-  dialog.setLabelText(QFileDialog::Reject, QString::fromUtf8("取消"));
-  dialog.setLabelText(QFileDialog::FileName, QString::fromUtf8("檔案名稱:"));
-  dialog.setLabelText(QFileDialog::FileType, QString::fromUtf8("檔案類型:"));
-  dialog.setLabelText(QFileDialog::LookIn, QString::fromUtf8("查詢:"));
-  if (run(dialog) != QDialog::Accepted) return {};
-  return dialog.selectedFiles().value(0);
+  if (!filter.isEmpty()) dialog->setNameFilters(filter.split(";;"));
+  if (!request.fileName.isEmpty()) dialog->selectFile(request.fileName);
+  dialog->setLabelText(QFileDialog::Accept, QString::fromUtf8(save ? "儲存" : "開啟"));
+  dialog->setLabelText(QFileDialog::Reject, QString::fromUtf8("取消"));
+  dialog->setLabelText(QFileDialog::FileName, QString::fromUtf8("檔案名稱:"));
+  dialog->setLabelText(QFileDialog::FileType, QString::fromUtf8("檔案類型:"));
+  dialog->setLabelText(QFileDialog::LookIn, QString::fromUtf8("查詢:"));
+  if (run(*dialog) != QDialog::Accepted || !dialog.alive()) return {};
+  return dialog->selectedFiles().value(0);
 }
 
 }  // namespace
@@ -139,31 +159,31 @@ QString QtPrompter::GetOpenFileName(const FileDialogRequest& request) { return f
 QString QtPrompter::GetSaveFileName(const FileDialogRequest& request) { return fileDialog(request, true); }
 
 QString QtPrompter::BrowseFolder(const QString& title, const QString& startDir) {
-  QFileDialog dialog(owner(), title, startDir);
-  dialog.setOption(QFileDialog::DontUseNativeDialog);
-  dialog.setFileMode(QFileDialog::Directory);
-  dialog.setOption(QFileDialog::ShowDirsOnly);
-  dialog.setLabelText(QFileDialog::Accept, QString::fromUtf8("確定"));
-  dialog.setLabelText(QFileDialog::Reject, QString::fromUtf8("取消"));
-  if (run(dialog) != QDialog::Accepted) return {};
-  return dialog.selectedFiles().value(0);
+  Owned<QFileDialog> dialog(new QFileDialog(owner(), title, startDir));
+  dialog->setOption(QFileDialog::DontUseNativeDialog);
+  dialog->setFileMode(QFileDialog::Directory);
+  dialog->setOption(QFileDialog::ShowDirsOnly);
+  dialog->setLabelText(QFileDialog::Accept, QString::fromUtf8("確定"));
+  dialog->setLabelText(QFileDialog::Reject, QString::fromUtf8("取消"));
+  if (run(*dialog) != QDialog::Accepted || !dialog.alive()) return {};
+  return dialog->selectedFiles().value(0);
 }
 
 bool QtPrompter::PrintDialog(PrintDialogRequest& request) {
   QPrinter printer;
   if (!request.printer.isEmpty()) printer.setPrinterName(request.printer);
   printer.setCopyCount(std::max(1, request.copies));
-  QPrintDialog dialog(&printer, owner());
-  dialog.setWindowTitle(QString::fromUtf8("列印"));
-  dialog.setOption(QAbstractPrintDialog::PrintPageRange);
-  dialog.setMinMax(request.minPage, std::max(request.minPage, request.maxPage));
+  Owned<QPrintDialog> dialog(new QPrintDialog(&printer, owner()));
+  dialog->setWindowTitle(QString::fromUtf8("列印"));
+  dialog->setOption(QAbstractPrintDialog::PrintPageRange);
+  dialog->setMinMax(request.minPage, std::max(request.minPage, request.maxPage));
   if (request.fromPage != request.minPage || request.toPage != request.maxPage) {
     printer.setFromTo(request.fromPage, request.toPage);
-    dialog.setPrintRange(QAbstractPrintDialog::PageRange);
+    dialog->setPrintRange(QAbstractPrintDialog::PageRange);
   }
-  if (run(dialog) != QDialog::Accepted) return false;
+  if (run(*dialog) != QDialog::Accepted || !dialog.alive()) return false;
   request.printer = printer.printerName();
-  if (dialog.printRange() == QAbstractPrintDialog::PageRange && printer.fromPage() > 0) {
+  if (dialog->printRange() == QAbstractPrintDialog::PageRange && printer.fromPage() > 0) {
     request.fromPage = printer.fromPage();
     request.toPage = printer.toPage();
   } else {

@@ -6,6 +6,7 @@
 #include <QInputDialog>
 #include <QLineEdit>
 #include <QMessageBox>
+#include <QPointer>
 #include <QPrintDialog>
 #include <QPrinter>
 #include <QPushButton>
@@ -175,6 +176,30 @@ TEST_F(FormsPrompter, PauseKeepsEventsRunning) {
   EXPECT_GE(t.elapsed(), 80);
   EXPECT_TRUE(painted);
   prompter.Beep();
+}
+
+}  // namespace
+
+namespace {
+
+class frmTimed : public Form {
+ public:
+  frmTimed() : Form("frmTimed") { Timer1.Timer = [this] { Unload(); }; }
+  TimerControl Timer1{this, "Timer1"};
+};
+
+TEST_F(FormsPrompter, AMessageBoxOverAWindowThatUnloadsGoesWithIt) {
+  frmTimed f;
+  ASSERT_TRUE(ShowActive(f));
+  QPointer<QDialog> seen;
+  driver.OnDialog([&](QDialog& d) {
+    seen = &d;
+    f.Timer1.Interval = 10;  // the window's timer unloads it while the box is open
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !f.IsLoaded(); }, 2000));
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  });
+  EXPECT_EQ(prompter.MsgBox("訊息", vbOKCancel, "t"), vbCancel);  // no answer: the cancel
+  EXPECT_TRUE(seen.isNull());
 }
 
 }  // namespace

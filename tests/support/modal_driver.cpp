@@ -4,6 +4,7 @@
 
 #include <QAbstractButton>
 #include <QDialogButtonBox>
+#include <QPointer>
 #include <QTest>
 
 #include "platform/forms_form.h"
@@ -58,11 +59,12 @@ void ModalDriver::onDialog(QDialog& dialog) {
   }
   Step step = std::move(steps_.front());
   steps_.pop_front();
+  QPointer<QDialog> guard(&dialog);  // the step may see the dialog go with its window
   (void)QTest::qWaitForWindowActive(&dialog, 2000);
   step.dialogAct(dialog);
-  if (dialog.isVisible()) {
+  if (guard && guard->isVisible()) {
     ADD_FAILURE() << "the step left the dialog open";
-    dialog.reject();
+    guard->reject();
   }
 }
 
