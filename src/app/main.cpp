@@ -1,7 +1,14 @@
 #include <QApplication>
 
+#include "platform/forms_prompter.h"
+#include "platform/prompter.h"
+
 int main(int argc, char** argv) {
   QApplication app(argc, argv);
   QApplication::setApplicationName("BVR640");
+  // The program ends through its own exit command, never by a last window closing.
+  app.setQuitOnLastWindowClosed(false);
+  static QtPrompter qtPrompter;
+  setPrompter(&qtPrompter);
   return 0;
 }
