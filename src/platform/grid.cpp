@@ -281,6 +281,7 @@ void FlexGrid::AddItem(const QString& text, int row) {
 void FlexGrid::AddItem(QStringList cells, int row) {
   if (cells.size() > Cols()) cells.resize(Cols());
   while (!cells.isEmpty() && cells.constLast().isEmpty()) cells.removeLast();
+  cells.squeeze();
   if (row < 0 || row > Rows()) row = Rows();
   GridRow r;
   r.cells = std::move(cells);
