@@ -31,13 +31,13 @@ size_t heapInUse() { return mallinfo2().uordblks; }
 enum class Path { Line, Cells, TextMatrix };
 
 void fill(FlexGrid& g, int rows, Path path) {
-  g.setRedraw(flexRDNone);
-  g.setRows(1);
-  g.setCols(kCols);
+  g.Redraw = flexRDNone;
+  g.Rows = 1;
+  g.Cols = kCols;
   if (path == Path::TextMatrix) {
-    g.setRows(rows + 1);
+    g.Rows = rows + 1;
     for (int r = 1; r <= rows; ++r)
-      for (int c = 0; c < kCols; ++c) g.setTextMatrix(r, c, field(r, c));
+      for (int c = 0; c < kCols; ++c) g.TextMatrix(r, c) = field(r, c);
   } else {
     for (int r = 1; r <= rows; ++r) {
       QStringList cells;
@@ -45,10 +45,10 @@ void fill(FlexGrid& g, int rows, Path path) {
       for (int c = 0; c < kCols; ++c) cells << field(r, c);
       if (path == Path::Line) g.AddItem(cells.join(QLatin1Char('\t')) + QLatin1Char('\t'));
       else g.AddItem(std::move(cells));
-      g.setRowData(r, 9);
+      g.RowData(r) = 9;
     }
   }
-  g.setRedraw(flexRDDirect);
+  g.Redraw = flexRDDirect;
 }
 
 void report(benchmark::State& state, size_t heapBytes, int rows) {

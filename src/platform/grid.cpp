@@ -2,9 +2,10 @@
 
 #include <QFontMetrics>
 #include <QGuiApplication>
-#include <QLocale>
-#include <QScreen>
 #include <algorithm>
+
+#include "platform/forms_screen.h"
+#include "platform/vb.h"
 
 namespace {
 
@@ -12,20 +13,44 @@ namespace {
 // nothing, so two handlers that keep moving each other cannot overflow.
 constexpr int kMaxRowColDepth = 32;
 
-// Text padding around a cell's text, in pixels, for AutoSize and row heights.
+// Room around a cell's text, in pixels, for AutoSize and row heights.
 constexpr int kCellPaddingPx = 6;
 constexpr int kRowPaddingPx = 6;
 constexpr int kDefaultColWidthPx = 64;
 
-bool readNumber(const QString& text, double& value) {
-  const QString t = text.trimmed();
-  if (t.isEmpty()) return false;
+bool isNumber(const QString& text, double& value) {
+  if (text.trimmed().isEmpty() || !vb::IsNumeric(text)) return false;
   bool ok = false;
-  value = QLocale::c().toDouble(t, &ok);
+  value = vb::CDbl(text, &ok);
   return ok;
 }
 
 }  // namespace
+
+// ---------------------------------------------------------------- references
+
+GridTextRef::operator QString() const { return (*this)(); }
+
+QString GridTextRef::operator()() const {
+  g_->touch();
+  return g_->cellText(row_, col_);
+}
+
+const GridTextRef& GridTextRef::operator=(const QString& text) const {
+  g_->setTextMatrix(row_, col_, text);
+  return *this;
+}
+
+GridCellRef::operator QVariant() const { return (*this)(); }
+
+QVariant GridCellRef::operator()() const { return g_->getCell(setting_, r1_, c1_); }
+
+const GridCellRef& GridCellRef::operator=(const QVariant& value) const {
+  g_->setCell(setting_, r1_, c1_, r2_, c2_, value);
+  return *this;
+}
+
+// ---------------------------------------------------------------- life
 
 FlexGrid::FlexGrid() {
   if (qobject_cast<QGuiApplication*>(QCoreApplication::instance())) font_ = QGuiApplication::font();
@@ -35,39 +60,66 @@ FlexGrid::FlexGrid() {
 
 FlexGrid::~FlexGrid() = default;
 
-double FlexGrid::twipsPerPixel() {
-  double dpi = 96.0;
-  if (qobject_cast<QGuiApplication*>(QCoreApplication::instance())) {
-    if (QScreen* screen = QGuiApplication::primaryScreen()) dpi = screen->logicalDotsPerInchY();
-  }
-  if (dpi <= 0) dpi = 96.0;
-  return 1440.0 / dpi;
+void FlexGrid::resetGrid() {
+  rows_.clear();
+  cols_.clear();
+  rows_.resize(1);
+  cols_.resize(1);
+  fixedRows_ = 1;
+  fixedCols_ = 0;
+  row_ = col_ = rowSel_ = colSel_ = -1;
+  topRow_ = 0;
+  mouseRow_ = mouseCol_ = -1;
+  editable_ = flexEDNone;
+  selectionMode_ = flexSelectionFree;
+  explorerBar_ = flexExNone;
+  lastSortCol_ = -1;
+  lastSortOrder_ = flexSortNone;
+  redraw_ = true;
+  redrawPending_ = false;
+  clipSeparators_.clear();
+  formatString_.clear();
+  editing_ = validating_ = false;
+  editRow_ = editCol_ = -1;
+  editText_.clear();
 }
 
 // ---------------------------------------------------------------- size
 
-void FlexGrid::setRows(int n) {
-  if (n < 0 || n == Rows()) return;
-  const int old = Rows();
+int FlexGrid::getRows() const {
+  touch();
+  return rowCount();
+}
+
+void FlexGrid::setRows(const int& n) {
+  touch();
+  if (n < 0 || n == rowCount()) return;
+  const int old = rowCount();
   if (n > old) {
     rows_.resize(size_t(n));
     if (redraw_) gridRowsInserted(old, n - old);
     else redrawPending_ = true;
-  } else {
-    rows_.erase(rows_.begin() + n, rows_.end());
-    const bool fixedChanged = fixedRows_ > n;
-    if (fixedChanged) fixedRows_ = n;
-    endEditIfGone();
-    clampCurrent();
-    if (fixedChanged) notifyReset();  // the caption row may have gone too
-    else if (redraw_) gridRowsRemoved(n, old - n);
-    else redrawPending_ = true;
+    return;
   }
+  rows_.erase(rows_.begin() + n, rows_.end());
+  const bool fixedChanged = fixedRows_ > n;
+  if (fixedChanged) fixedRows_ = n;
+  endEditIfGone();
+  clampCurrent();
+  if (fixedChanged) notifyReset();  // the caption row may have gone too
+  else if (redraw_) gridRowsRemoved(n, old - n);
+  else redrawPending_ = true;
 }
 
-void FlexGrid::setCols(int n) {
-  if (n < 0 || n == Cols()) return;
-  if (n < Cols()) {
+int FlexGrid::getCols() const {
+  touch();
+  return colCount();
+}
+
+void FlexGrid::setCols(const int& n) {
+  touch();
+  if (n < 0 || n == colCount()) return;
+  if (n < colCount()) {
     for (GridRow& r : rows_) {
       if (r.cells.size() > n) r.cells.resize(n);
       if (r.style && int(r.style->size()) > n) r.style->resize(size_t(n));
@@ -80,17 +132,29 @@ void FlexGrid::setCols(int n) {
   notifyReset();
 }
 
-void FlexGrid::setFixedRows(int n) {
+int FlexGrid::getFixedRows() const {
+  touch();
+  return fixedRows_;
+}
+
+void FlexGrid::setFixedRows(const int& n) {
+  touch();
   if (n < 0 || n == fixedRows_) return;
-  if (n > Rows()) setRows(n);
+  if (n > rowCount()) setRows(n);
   fixedRows_ = n;
   endEditIfGone();
   notifyReset();
 }
 
-void FlexGrid::setFixedCols(int n) {
+int FlexGrid::getFixedCols() const {
+  touch();
+  return fixedCols_;
+}
+
+void FlexGrid::setFixedCols(const int& n) {
+  touch();
   if (n < 0 || n == fixedCols_) return;
-  if (n > Cols()) setCols(n);
+  if (n > colCount()) setCols(n);
   fixedCols_ = n;
   endEditIfGone();
   notifyReset();
@@ -98,50 +162,74 @@ void FlexGrid::setFixedCols(int n) {
 
 // ---------------------------------------------------------------- cells
 
-QString FlexGrid::TextMatrix(int row, int col) const {
-  if (!validRow(row) || !validCol(col)) return QString();
-  const QStringList& cells = rows_[size_t(row)].cells;
-  return col < cells.size() ? cells[col] : QString();
+QString FlexGrid::cellText(int r, int c) const {
+  if (!validRow(r) || !validCol(c)) return QString();
+  const QStringList& cells = rows_[size_t(r)].cells;
+  return c < cells.size() ? cells[c] : QString();
+}
+
+void FlexGrid::writeCell(int r, int c, const QString& text) {
+  if (!validRow(r) || !validCol(c)) return;
+  QStringList& cells = rows_[size_t(r)].cells;
+  if (c >= cells.size()) {
+    if (text.isEmpty()) return;
+    cells.resize(c + 1);
+  }
+  cells[c] = text;
+}
+
+QString FlexGrid::getTextMatrix(int row, int col) const {
+  touch();
+  return cellText(row, col);
 }
 
 void FlexGrid::setTextMatrix(int row, int col, const QString& text) {
+  touch();
   if (!validRow(row) || !validCol(col)) return;
-  QStringList& cells = rows_[size_t(row)].cells;
-  if (col >= cells.size()) {
-    if (text.isEmpty()) return;
-    cells.resize(col + 1);
-  }
-  cells[col] = text;
+  writeCell(row, col, text);
   notifyCells(row, col, row, col);
 }
 
+QString FlexGrid::getText() const {
+  touch();
+  return cellText(row_, col_);
+}
+
+void FlexGrid::setText(const QString& text) { setTextMatrix(row_, col_, text); }
+
 void FlexGrid::Clear() {
+  touch();
   for (GridRow& r : rows_) {
     r.cells.clear();
     r.style.reset();
   }
-  if (Rows() > 0 && Cols() > 0) notifyCells(0, 0, Rows() - 1, Cols() - 1);
+  if (rowCount() > 0 && colCount() > 0) notifyCells(0, 0, rowCount() - 1, colCount() - 1);
+}
+
+QString FlexGrid::getFormatString() const {
+  touch();
+  return formatString_;
 }
 
 void FlexGrid::setFormatString(const QString& format) {
+  touch();
   formatString_ = format;
   const QStringList parts = format.split(QLatin1Char('|'));
   setCols(int(parts.size()));
-  if (Rows() == 0) setRows(1);
+  if (rowCount() == 0) setRows(1);
   for (int c = 0; c < int(parts.size()); ++c) {
     QString caption = parts[c];
-    if (caption.startsWith(QLatin1Char('<'))) {
-      setColAlignment(c, flexAlignLeftCenter);
-      caption.remove(0, 1);
-    } else if (caption.startsWith(QLatin1Char('^'))) {
-      setColAlignment(c, flexAlignCenterCenter);
-      caption.remove(0, 1);
-    } else if (caption.startsWith(QLatin1Char('>'))) {
-      setColAlignment(c, flexAlignRightCenter);
+    int align = -1;
+    if (caption.startsWith(QLatin1Char('<'))) align = flexAlignLeftCenter;
+    else if (caption.startsWith(QLatin1Char('^'))) align = flexAlignCenterCenter;
+    else if (caption.startsWith(QLatin1Char('>'))) align = flexAlignRightCenter;
+    if (align >= 0) {
+      cols_[size_t(c)].align = qint8(align);
       caption.remove(0, 1);
     }
-    setTextMatrix(0, c, caption);
+    writeCell(0, c, caption);
   }
+  notifyReset();
 }
 
 const FlexGrid::CellStyle* FlexGrid::styleAt(int r, int c) const {
@@ -154,7 +242,7 @@ const FlexGrid::CellStyle* FlexGrid::styleAt(int r, int c) const {
 FlexGrid::CellStyle& FlexGrid::styleFor(int r, int c) {
   auto& style = rows_[size_t(r)].style;
   if (!style) style = std::make_unique<std::vector<CellStyle>>();
-  if (c >= int(style->size())) style->resize(size_t(Cols()));
+  if (c >= int(style->size())) style->resize(size_t(colCount()));
   return (*style)[size_t(c)];
 }
 
@@ -166,48 +254,50 @@ bool FlexGrid::hasCellColour(int setting, int row, int col) const {
   return false;
 }
 
-QVariant FlexGrid::Cell(int setting, int row, int col) const {
+QVariant FlexGrid::getCell(int setting, int row, int col) const {
+  touch();
   const CellStyle* s = styleAt(row, col);
   switch (setting) {
     case flexcpText:
-      return TextMatrix(row, col);
+      return cellText(row, col);
     case flexcpForeColor:
-      if (s && (s->set & 1)) return QVariant(uint(s->fore));
-      return QVariant(uint(isFixedCell(row, col) ? vbButtonText : vbWindowText));
+      if (s && (s->set & 1)) return QVariant::fromValue(long(s->fore));
+      return QVariant::fromValue(isFixedCell(row, col) ? vbButtonText : vbWindowText);
     case flexcpBackColor:
-      if (s && (s->set & 2)) return QVariant(uint(s->back));
-      return QVariant(uint(isFixedCell(row, col) ? vbButtonFace : vbWindowBackground));
+      if (s && (s->set & 2)) return QVariant::fromValue(long(s->back));
+      return QVariant::fromValue(isFixedCell(row, col) ? vbButtonFace : vbWindowBackground);
     case flexcpAlignment:
       if (s && s->align >= 0) return int(s->align);
       if (!validCol(col)) return flexAlignGeneral;
-      return isFixedCell(row, col) ? FixedAlignment(col) : ColAlignment(col);
+      return isFixedCell(row, col) ? getFixedAlignment(col) : getColAlignment(col);
     default:
       return QVariant();
   }
 }
 
 void FlexGrid::setCell(int setting, int row1, int col1, int row2, int col2, const QVariant& value) {
-  const int r1 = std::max(0, std::min(row1, row2)), r2 = std::min(Rows() - 1, std::max(row1, row2));
-  const int c1 = std::max(0, std::min(col1, col2)), c2 = std::min(Cols() - 1, std::max(col1, col2));
+  touch();
+  const int r1 = std::max(0, std::min(row1, row2)), r2 = std::min(rowCount() - 1, std::max(row1, row2));
+  const int c1 = std::max(0, std::min(col1, col2)), c2 = std::min(colCount() - 1, std::max(col1, col2));
   if (r1 > r2 || c1 > c2) return;
   if (setting == flexcpText) {
-    const bool wasOn = redraw_;
-    redraw_ = false;
+    const QString text = value.toString();
     for (int r = r1; r <= r2; ++r)
-      for (int c = c1; c <= c2; ++c) setTextMatrix(r, c, value.toString());
-    redraw_ = wasOn;
+      for (int c = c1; c <= c2; ++c) writeCell(r, c, text);
     notifyCells(r1, c1, r2, c2);
     return;
   }
   if (setting != flexcpForeColor && setting != flexcpBackColor && setting != flexcpAlignment) return;
+  // Colours are 32-bit OLE values; a negative long holding a system colour is the same value.
+  const quint32 colour = quint32(value.toLongLong());
   for (int r = r1; r <= r2; ++r) {
     for (int c = c1; c <= c2; ++c) {
       CellStyle& s = styleFor(r, c);
       if (setting == flexcpForeColor) {
-        s.fore = value.toUInt();
+        s.fore = colour;
         s.set |= 1;
       } else if (setting == flexcpBackColor) {
-        s.back = value.toUInt();
+        s.back = colour;
         s.set |= 2;
       } else {
         const int a = value.toInt();
@@ -219,52 +309,68 @@ void FlexGrid::setCell(int setting, int row1, int col1, int row2, int col2, cons
 }
 
 QString FlexGrid::displayText(int row, int col) const {
-  return TextMatrix(row, col);
+  const QString text = cellText(row, col);
+  if (text.isEmpty() || isFixedCell(row, col)) return text;
+  const QString& format = cols_[size_t(col)].format;
+  double value;
+  if (format.isEmpty() || !isNumber(text, value)) return text;
+  return vb::Format(value, format);
 }
 
 int FlexGrid::cellAlignment(int row, int col) const {
-  int a = Cell(flexcpAlignment, row, col).toInt();
+  int a = getCell(flexcpAlignment, row, col).toInt();
   if (a == flexAlignGeneral) {
     double v;
-    a = (!isFixedCell(row, col) && readNumber(TextMatrix(row, col), v)) ? flexAlignRightCenter
-                                                                         : flexAlignLeftCenter;
+    a = (!isFixedCell(row, col) && isNumber(cellText(row, col), v)) ? flexAlignRightCenter
+                                                                    : flexAlignLeftCenter;
   }
   return a;
 }
 
 // ---------------------------------------------------------------- rows
 
-QVariant FlexGrid::RowData(int row) const {
+QVariant FlexGrid::getRowData(int row) const {
+  touch();
   return validRow(row) ? rows_[size_t(row)].data : QVariant();
 }
 
 void FlexGrid::setRowData(int row, const QVariant& value) {
+  touch();
   if (validRow(row)) rows_[size_t(row)].data = value;
 }
 
-int FlexGrid::defaultRowHeightTwips() const {
-  const QFontMetrics fm(font_);
-  return int((fm.height() + kRowPaddingPx) * twipsPerPixel());
+int FlexGrid::defaultRowHeightPx() const {
+  return QFontMetrics(gridFont()).height() + kRowPaddingPx;
 }
 
-int FlexGrid::defaultColWidthTwips() const { return int(kDefaultColWidthPx * twipsPerPixel()); }
+int FlexGrid::defaultColWidthPx() const { return kDefaultColWidthPx; }
 
-int FlexGrid::RowHeight(int row) const {
+int FlexGrid::defaultRowHeightTwips() const { return int(PixelsToTwipsY(defaultRowHeightPx()) + 0.5); }
+
+int FlexGrid::defaultColWidthTwips() const { return int(PixelsToTwipsX(defaultColWidthPx()) + 0.5); }
+
+int FlexGrid::getRowHeight(int row) const {
+  touch();
   if (!validRow(row)) return 0;
   const int px = rows_[size_t(row)].heightPx;
-  return px < 0 ? defaultRowHeightTwips() : int(px * twipsPerPixel() + 0.5);
+  return px < 0 ? defaultRowHeightTwips() : int(PixelsToTwipsY(px) + 0.5);
 }
 
-void FlexGrid::setRowHeight(int row, int twips) {
+void FlexGrid::setRowHeight(int row, const int& twips) {
+  touch();
   if (!validRow(row)) return;
   // Whole pixels, cut down: a row of 1 twip is 0 pixels high and reads back 0.
-  rows_[size_t(row)].heightPx = twips < 0 ? -1 : int(twips / twipsPerPixel());
+  rows_[size_t(row)].heightPx = twips < 0 ? -1 : int(twips / TwipsPerPixelY());
   notifyRowLayout(row);
 }
 
-bool FlexGrid::RowHidden(int row) const { return validRow(row) && rows_[size_t(row)].hidden; }
+bool FlexGrid::getRowHidden(int row) const {
+  touch();
+  return validRow(row) && rows_[size_t(row)].hidden;
+}
 
-void FlexGrid::setRowHidden(int row, bool hidden) {
+void FlexGrid::setRowHidden(int row, const bool& hidden) {
+  touch();
   if (!validRow(row) || rows_[size_t(row)].hidden == hidden) return;
   rows_[size_t(row)].hidden = hidden;
   notifyRowLayout(row);
@@ -275,14 +381,16 @@ QChar FlexGrid::columnSeparator() const {
 }
 
 void FlexGrid::AddItem(const QString& text, int row) {
+  touch();
   AddItem(text.split(columnSeparator()), row);
 }
 
 void FlexGrid::AddItem(QStringList cells, int row) {
-  if (cells.size() > Cols()) cells.resize(Cols());
+  touch();
+  if (cells.size() > colCount()) cells.resize(colCount());
   while (!cells.isEmpty() && cells.constLast().isEmpty()) cells.removeLast();
   cells.squeeze();
-  if (row < 0 || row > Rows()) row = Rows();
+  if (row < 0 || row > rowCount()) row = rowCount();
   GridRow r;
   r.cells = std::move(cells);
   rows_.insert(rows_.begin() + row, std::move(r));
@@ -295,11 +403,12 @@ void FlexGrid::AddItem(QStringList cells, int row) {
 }
 
 void FlexGrid::RemoveItem(int row) {
+  touch();
   if (row < 0) row = row_;
   if (!validRow(row) || row < fixedRows_) return;
   rows_.erase(rows_.begin() + row);
   if (row_ > row) --row_;
-  else if (row_ == row && row_ >= Rows()) row_ = -1;  // the last row went: none current
+  else if (row_ == row && row_ >= rowCount()) row_ = -1;  // the last row went: none current
   rowSel_ = row_;
   if (editing_) {
     if (editRow_ == row) cancelEdit();
@@ -311,11 +420,12 @@ void FlexGrid::RemoveItem(int row) {
 
 int FlexGrid::FindRow(const QString& text, int startRow, int col, bool caseSensitive,
                       bool fullMatch) const {
+  touch();
   if (!validCol(col)) return -1;
   if (startRow < 0) startRow = fixedRows_;
   const Qt::CaseSensitivity cs = caseSensitive ? Qt::CaseSensitive : Qt::CaseInsensitive;
-  for (int r = startRow; r < Rows(); ++r) {
-    const QString cell = TextMatrix(r, col);
+  for (int r = startRow; r < rowCount(); ++r) {
+    const QString cell = cellText(r, col);
     if (fullMatch ? cell.compare(text, cs) == 0 : cell.startsWith(text, cs)) return r;
   }
   return -1;
@@ -323,92 +433,116 @@ int FlexGrid::FindRow(const QString& text, int startRow, int col, bool caseSensi
 
 // ---------------------------------------------------------------- columns
 
-int FlexGrid::ColWidth(int col) const {
+int FlexGrid::getColWidth(int col) const {
+  touch();
   if (!validCol(col)) return 0;
   const int px = cols_[size_t(col)].widthPx;
-  return px < 0 ? defaultColWidthTwips() : int(px * twipsPerPixel() + 0.5);
+  return px < 0 ? defaultColWidthTwips() : int(PixelsToTwipsX(px) + 0.5);
 }
 
-void FlexGrid::setColWidth(int col, int twips) {
+void FlexGrid::setColWidth(int col, const int& twips) {
+  touch();
   if (!validCol(col)) return;
-  cols_[size_t(col)].widthPx = twips < 0 ? -1 : int(twips / twipsPerPixel());
+  cols_[size_t(col)].widthPx = twips < 0 ? -1 : int(twips / TwipsPerPixelX());
   notifyColLayout(col);
 }
 
-bool FlexGrid::ColHidden(int col) const { return validCol(col) && cols_[size_t(col)].hidden; }
+bool FlexGrid::getColHidden(int col) const {
+  touch();
+  return validCol(col) && cols_[size_t(col)].hidden;
+}
 
-void FlexGrid::setColHidden(int col, bool hidden) {
+void FlexGrid::setColHidden(int col, const bool& hidden) {
+  touch();
   if (!validCol(col) || cols_[size_t(col)].hidden == hidden) return;
   cols_[size_t(col)].hidden = hidden;
   notifyColLayout(col);
 }
 
-int FlexGrid::ColAlignment(int col) const {
+int FlexGrid::getColAlignment(int col) const {
+  touch();
   return validCol(col) ? cols_[size_t(col)].align : flexAlignGeneral;
 }
 
-void FlexGrid::setColAlignment(int col, int alignment) {
+void FlexGrid::setColAlignment(int col, const int& alignment) {
+  touch();
   if (!validCol(col) || alignment < 0 || alignment > flexAlignGeneral) return;
   cols_[size_t(col)].align = qint8(alignment);
   notifyColLayout(col);
 }
 
-int FlexGrid::FixedAlignment(int col) const {
+int FlexGrid::getFixedAlignment(int col) const {
+  touch();
   if (!validCol(col)) return flexAlignGeneral;
   const int a = cols_[size_t(col)].fixedAlign;
-  return a < 0 ? ColAlignment(col) : a;
+  return a < 0 ? cols_[size_t(col)].align : a;
 }
 
-void FlexGrid::setFixedAlignment(int col, int alignment) {
+void FlexGrid::setFixedAlignment(int col, const int& alignment) {
+  touch();
   if (!validCol(col) || alignment < 0 || alignment > flexAlignGeneral) return;
   cols_[size_t(col)].fixedAlign = qint8(alignment);
   notifyColLayout(col);
 }
 
-QString FlexGrid::ColFormat(int col) const { return validCol(col) ? cols_[size_t(col)].format : QString(); }
+QString FlexGrid::getColFormat(int col) const {
+  touch();
+  return validCol(col) ? cols_[size_t(col)].format : QString();
+}
 
 void FlexGrid::setColFormat(int col, const QString& format) {
+  touch();
   if (!validCol(col)) return;
   cols_[size_t(col)].format = format;
   notifyColLayout(col);
 }
 
-int FlexGrid::ColDataType(int col) const { return validCol(col) ? cols_[size_t(col)].dataType : 0; }
+int FlexGrid::getColDataType(int col) const {
+  touch();
+  return validCol(col) ? cols_[size_t(col)].dataType : 0;
+}
 
-void FlexGrid::setColDataType(int col, int type) {
+void FlexGrid::setColDataType(int col, const int& type) {
+  touch();
   if (validCol(col)) cols_[size_t(col)].dataType = type;
 }
 
-QString FlexGrid::ColKey(int col) const { return validCol(col) ? cols_[size_t(col)].key : QString(); }
+QString FlexGrid::getColKey(int col) const {
+  touch();
+  return validCol(col) ? cols_[size_t(col)].key : QString();
+}
 
 void FlexGrid::setColKey(int col, const QString& key) {
+  touch();
   if (validCol(col)) cols_[size_t(col)].key = key;
 }
 
-QString FlexGrid::ColComboList(int col) const {
+QString FlexGrid::getColComboList(int col) const {
+  touch();
   return validCol(col) ? cols_[size_t(col)].comboList : QString();
 }
 
 void FlexGrid::setColComboList(int col, const QString& list) {
+  touch();
   if (validCol(col)) cols_[size_t(col)].comboList = list;
 }
 
 void FlexGrid::AutoSize(int col1, int col2) {
+  touch();
   if (col2 < 0) col2 = col1;
   if (col1 > col2) std::swap(col1, col2);
   col1 = std::max(col1, 0);
-  col2 = std::min(col2, Cols() - 1);
+  col2 = std::min(col2, colCount() - 1);
   if (col1 > col2) return;
-  const QFontMetrics fm(font_);
+  const QFontMetrics fm(gridFont());
   std::vector<int> widest(size_t(col2 - col1 + 1), 0);
-  for (int r = 0; r < Rows(); ++r) {
+  for (int r = 0; r < rowCount(); ++r) {
     const QStringList& cells = rows_[size_t(r)].cells;
     const int last = std::min(col2, int(cells.size()) - 1);
     for (int c = col1; c <= last; ++c) {
       if (cells[c].isEmpty()) continue;
-      const QString shown = displayText(r, c);
       int w = 0;
-      for (const QString& line : shown.split(QLatin1Char('\n')))
+      for (const QString& line : displayText(r, c).split(QLatin1Char('\n')))
         w = std::max(w, fm.horizontalAdvance(line));
       widest[size_t(c - col1)] = std::max(widest[size_t(c - col1)], w);
     }
@@ -419,22 +553,50 @@ void FlexGrid::AutoSize(int col1, int col2) {
   }
 }
 
+void FlexGrid::setGridFont(const QFont& font) {
+  font_ = font;
+  notifyReset();
+}
+
 // ---------------------------------------------------------------- current cell
 
-void FlexGrid::setRow(int row) {
-  if (row < -1 || row >= Rows()) return;
+int FlexGrid::getRow() const {
+  touch();
+  return row_;
+}
+
+void FlexGrid::setRow(const int& row) {
+  touch();
+  if (row < -1 || row >= rowCount()) return;
   moveTo(row, col_);
 }
 
-void FlexGrid::setCol(int col) {
-  if (col < -1 || col >= Cols()) return;
+int FlexGrid::getCol() const {
+  touch();
+  return col_;
+}
+
+void FlexGrid::setCol(const int& col) {
+  touch();
+  if (col < -1 || col >= colCount()) return;
   moveTo(row_, col);
 }
 
+int FlexGrid::getRowSel() const {
+  touch();
+  return rowSel_;
+}
+
+int FlexGrid::getColSel() const {
+  touch();
+  return colSel_;
+}
+
 void FlexGrid::Select(int row1, int col1, int row2, int col2) {
-  if (row1 < -1 || row1 >= Rows() || col1 < -1 || col1 >= Cols()) return;
-  if (row2 < 0 || row2 >= Rows()) row2 = row1;
-  if (col2 < 0 || col2 >= Cols()) col2 = col1;
+  touch();
+  if (row1 < -1 || row1 >= rowCount() || col1 < -1 || col1 >= colCount()) return;
+  if (row2 < 0 || row2 >= rowCount()) row2 = row1;
+  if (col2 < 0 || col2 >= colCount()) col2 = col1;
   moveTo(row1, col1, row2, col2);
 }
 
@@ -448,33 +610,41 @@ void FlexGrid::moveTo(int row, int col, int rowSel, int colSel) {
   if (oldRow == row_ && oldCol == col_) return;
   if (rowColDepth_ >= kMaxRowColDepth) return;
   ++rowColDepth_;
-  if (RowColChange) RowColChange();
-  if (AfterRowColChange) AfterRowColChange(oldRow, oldCol, row, col);
+  RowColChange();
+  AfterRowColChange(oldRow, oldCol, row, col);
   --rowColDepth_;
 }
 
 void FlexGrid::clampCurrent() {
-  if (row_ >= Rows()) row_ = -1;
-  if (col_ >= Cols()) col_ = -1;
-  if (rowSel_ >= Rows() || row_ < 0) rowSel_ = row_;
-  if (colSel_ >= Cols() || col_ < 0) colSel_ = col_;
-  if (topRow_ >= Rows()) topRow_ = std::max(0, std::min(fixedRows_, Rows() - 1));
+  if (row_ >= rowCount()) row_ = -1;
+  if (col_ >= colCount()) col_ = -1;
+  if (rowSel_ >= rowCount() || row_ < 0) rowSel_ = row_;
+  if (colSel_ >= colCount() || col_ < 0) colSel_ = col_;
+  if (topRow_ >= rowCount()) topRow_ = 0;
 }
 
-void FlexGrid::setSelectionMode(int mode) {
+int FlexGrid::getSelectionMode() const {
+  touch();
+  return selectionMode_;
+}
+
+void FlexGrid::setSelectionMode(const int& mode) {
+  touch();
   if (mode < flexSelectionFree || mode > flexSelectionListBox) return;
   selectionMode_ = mode;
   notifyCurrent();
 }
 
-bool FlexGrid::IsSelected(int row) const {
+bool FlexGrid::getIsSelected(int row) const {
+  touch();
   if (!validRow(row)) return false;
   if (selectionMode_ == flexSelectionListBox) return rows_[size_t(row)].selected;
   if (row_ < 0) return false;
   return row >= std::min(row_, rowSel_) && row <= std::max(row_, rowSel_);
 }
 
-void FlexGrid::setIsSelected(int row, bool selected) {
+void FlexGrid::setIsSelected(int row, const bool& selected) {
+  touch();
   if (!validRow(row)) return;
   rows_[size_t(row)].selected = selected;
   notifyCurrent();
@@ -482,7 +652,10 @@ void FlexGrid::setIsSelected(int row, bool selected) {
 
 // ---------------------------------------------------------------- sorting
 
-void FlexGrid::setSort(int order) {
+int FlexGrid::getSort() const { return flexSortNone; }
+
+void FlexGrid::setSort(const int& order) {
+  touch();
   if (order == flexSortNone || row_ < 0 || col_ < 0) return;
   sortRows(std::min(row_, rowSel_), std::max(row_, rowSel_), std::min(col_, colSel_),
            std::max(col_, colSel_), order);
@@ -490,8 +663,8 @@ void FlexGrid::setSort(int order) {
 
 void FlexGrid::sortRows(int row1, int row2, int col1, int col2, int order) {
   row1 = std::max(row1, fixedRows_);
-  row2 = std::min(row2, Rows() - 1);
-  if (row1 >= row2 || col1 < 0 || col2 >= Cols() || order <= flexSortNone ||
+  row2 = std::min(row2, rowCount() - 1);
+  if (row1 >= row2 || col1 < 0 || col2 >= colCount() || order <= flexSortNone ||
       order > flexSortStringDescending)
     return;
   const bool descending = order % 2 == 0;
@@ -500,15 +673,12 @@ void FlexGrid::sortRows(int row1, int row2, int col1, int col2, int order) {
       case flexSortGenericAscending:
       case flexSortGenericDescending: {
         double x, y;
-        const bool nx = readNumber(a, x), ny = readNumber(b, y);
-        if (nx && ny) return x < y ? -1 : (x > y ? 1 : 0);
+        if (isNumber(a, x) && isNumber(b, y)) return x < y ? -1 : (x > y ? 1 : 0);
         return a.compare(b, Qt::CaseInsensitive);
       }
       case flexSortNumericAscending:
       case flexSortNumericDescending: {
-        double x = 0, y = 0;
-        readNumber(a, x);
-        readNumber(b, y);
+        const double x = vb::Val(a), y = vb::Val(b);
         return x < y ? -1 : (x > y ? 1 : 0);
       }
       case flexSortStringNoCaseAscending:
@@ -518,9 +688,7 @@ void FlexGrid::sortRows(int row1, int row2, int col1, int col2, int order) {
         return a.compare(b, Qt::CaseSensitive);
     }
   };
-  auto cellOf = [](const GridRow& r, int c) {
-    return c < r.cells.size() ? r.cells[c] : QString();
-  };
+  auto cellOf = [](const GridRow& r, int c) { return c < r.cells.size() ? r.cells[c] : QString(); };
   std::stable_sort(rows_.begin() + row1, rows_.begin() + row2 + 1,
                    [&](const GridRow& a, const GridRow& b) {
                      for (int c = col1; c <= col2; ++c) {
@@ -532,83 +700,126 @@ void FlexGrid::sortRows(int row1, int row2, int col1, int col2, int order) {
   if (editing_ && editRow_ >= row1 && editRow_ <= row2) cancelEdit();
   if (redraw_) {
     for (int r = row1; r <= row2; ++r) gridRowLayoutChanged(r);
-    gridCellsChanged(row1, 0, row2, Cols() - 1);
+    gridCellsChanged(row1, 0, row2, colCount() - 1);
+    gridCurrentChanged();
   } else {
     redrawPending_ = true;
   }
 }
 
+int FlexGrid::getExplorerBar() const {
+  touch();
+  return explorerBar_;
+}
+
+void FlexGrid::setExplorerBar(const int& mode) {
+  touch();
+  explorerBar_ = mode;
+}
+
 void FlexGrid::CaptionSort(int col) {
+  touch();
   if (explorerBar_ == flexExNone || !validCol(col)) return;
   int order = (col == lastSortCol_ && lastSortOrder_ == flexSortGenericAscending)
                   ? flexSortGenericDescending
                   : flexSortGenericAscending;
-  if (BeforeSort) BeforeSort(col, order);
+  BeforeSort(col, order);
   if (order == flexSortNone) return;
   if (editing_) cancelEdit();
-  sortRows(fixedRows_, Rows() - 1, col, col, order);
+  sortRows(fixedRows_, rowCount() - 1, col, col, order);
   lastSortCol_ = col;
   lastSortOrder_ = order;
-  if (AfterSort) AfterSort(col, order);
+  AfterSort(col, order);
 }
 
 // ---------------------------------------------------------------- scrolling
 
-int FlexGrid::TopRow() const {
-  return std::min(std::max(topRow_, fixedRows_), std::max(Rows() - 1, 0));
+int FlexGrid::modelTopRow() const {
+  return std::min(std::max(topRow_, fixedRows_), std::max(rowCount() - 1, 0));
 }
 
-void FlexGrid::setTopRow(int row) {
-  if (row < 0) return;
-  topRow_ = std::min(std::max(row, fixedRows_), std::max(Rows() - 1, 0));
+int FlexGrid::topRow() const { return modelTopRow(); }
+
+void FlexGrid::scrollTopRow(int row) {
+  topRow_ = std::min(std::max(row, fixedRows_), std::max(rowCount() - 1, 0));
 }
 
-// Without a display every row counts as in view.
-int FlexGrid::BottomRow() const { return Rows() - 1; }
+int FlexGrid::bottomRow() const { return rowCount() - 1; }
 
-bool FlexGrid::RowIsVisible(int row) const {
-  return validRow(row) && !RowHidden(row) && (row < fixedRows_ || (row >= TopRow() && row <= BottomRow()));
+bool FlexGrid::rowIsVisible(int row) const {
+  touch();
+  return validRow(row) && !rows_[size_t(row)].hidden && rows_[size_t(row)].heightPx != 0 &&
+         (row < fixedRows_ || (row >= topRow() && row <= bottomRow()));
 }
 
-void FlexGrid::ShowCell(int row, int /*col*/) {
+void FlexGrid::showCell(int row, int /*col*/) {
+  touch();
   if (!validRow(row) || row < fixedRows_) return;
-  if (row < TopRow()) setTopRow(row);
+  if (row < topRow()) scrollTopRow(row);
 }
 
-// ---------------------------------------------------------------- appearance
+int FlexGrid::getTopRow() const {
+  touch();
+  return topRow();
+}
 
-void FlexGrid::setRedraw(int redraw) {
+void FlexGrid::setTopRow(const int& row) {
+  touch();
+  if (row >= 0) scrollTopRow(row);
+}
+
+int FlexGrid::getBottomRow() const {
+  touch();
+  return bottomRow();
+}
+
+int FlexGrid::getMouseRow() const {
+  touch();
+  return mouseRow_;
+}
+
+int FlexGrid::getMouseCol() const {
+  touch();
+  return mouseCol_;
+}
+
+// ---------------------------------------------------------------- behaviour
+
+int FlexGrid::getEditable() const {
+  touch();
+  return editable_;
+}
+
+void FlexGrid::setEditable(const int& mode) {
+  touch();
+  editable_ = mode;
+}
+
+int FlexGrid::getRedraw() const {
+  touch();
+  return redraw_ ? flexRDDirect : flexRDNone;
+}
+
+void FlexGrid::setRedraw(const int& redraw) {
+  touch();
   const bool on = redraw != 0;
   if (on == redraw_) return;
   redraw_ = on;
+  gridRedrawChanged(on);
   if (on && redrawPending_) {
     redrawPending_ = false;
     gridReset();
   }
 }
 
-void FlexGrid::setFontInternal(const QFont& font) {
-  font_ = font;
-  notifyReset();
+QString FlexGrid::getClipSeparators() const {
+  touch();
+  return clipSeparators_;
 }
 
-void FlexGrid::setFontName(const QString& name) {
-  QFont f = font_;
-  f.setFamily(name);
-  setFontInternal(f);
-}
-
-void FlexGrid::setFontSize(double points) {
-  if (points <= 0) return;
-  QFont f = font_;
-  f.setPointSizeF(points);
-  setFontInternal(f);
-}
-
-void FlexGrid::setFontBold(bool bold) {
-  QFont f = font_;
-  f.setBold(bold);
-  setFontInternal(f);
+void FlexGrid::setClipSeparators(const QString& separators) {
+  touch();
+  clipSeparators_ = separators;
 }
 
 // ---------------------------------------------------------------- notifications

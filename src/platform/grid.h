@@ -40,9 +40,11 @@
 #include <QString>
 #include <QStringList>
 #include <QVariant>
-#include <functional>
 #include <memory>
+#include <type_traits>
 #include <vector>
+
+#include "platform/forms_base.h"
 
 // Editable
 constexpr int flexEDNone = 0;
@@ -96,11 +98,50 @@ constexpr int flexRDDirect = 1;
 constexpr int flexFileAll = 0;        // contents and layout, our own format
 constexpr int flexFileCommaText = 3;  // comma-separated text (save only)
 
-// System colours as the windows give them.
-constexpr unsigned vbWindowBackground = 0x80000005u;
-constexpr unsigned vbWindowText = 0x80000008u;
-constexpr unsigned vbButtonFace = 0x8000000Fu;
-constexpr unsigned vbButtonText = 0x80000012u;
+class FlexGrid;
+
+// One cell of TextMatrix(r, c), read by conversion or (), set by assignment.
+class GridTextRef {
+ public:
+  GridTextRef(FlexGrid* grid, int row, int col) : g_(grid), row_(row), col_(col) {}
+  operator QString() const;
+  QString operator()() const;
+  const GridTextRef& operator=(const QString& text) const;
+  const GridTextRef& operator=(const GridTextRef& other) const { return *this = other(); }
+  template <class U>
+  bool operator==(const U& value) const {
+    return (*this)() == value;
+  }
+
+ private:
+  FlexGrid* g_;
+  int row_, col_;
+};
+
+// A cell setting over a range, Cell(flexcpForeColor, r1, c1, r2, c2) = 255.
+class GridCellRef {
+ public:
+  GridCellRef(FlexGrid* grid, int setting, int r1, int c1, int r2, int c2)
+      : g_(grid), setting_(setting), r1_(r1), c1_(c1), r2_(r2), c2_(c2) {}
+  operator QVariant() const;
+  QVariant operator()() const;  // the value of the first cell
+  const GridCellRef& operator=(const QVariant& value) const;
+  // Colours come as long or int constants; text as literals.
+  template <class T>
+    requires(std::is_integral_v<T> || std::is_convertible_v<T, QString>)
+  const GridCellRef& operator=(const T& value) const {
+    if constexpr (std::is_integral_v<T>) return *this = QVariant(qlonglong(value));
+    else return *this = QVariant(QString(value));
+  }
+  template <class U>
+  bool operator==(const U& value) const {
+    return (*this)() == QVariant(value);
+  }
+
+ private:
+  FlexGrid* g_;
+  int setting_, r1_, c1_, r2_, c2_;
+};
 
 class FlexGrid {
  public:
@@ -110,41 +151,42 @@ class FlexGrid {
   FlexGrid& operator=(const FlexGrid&) = delete;
 
   // ---- size
-  int Rows() const { return int(rows_.size()); }
-  void setRows(int n);
-  int Cols() const { return int(cols_.size()); }
-  void setCols(int n);
-  int FixedRows() const { return fixedRows_; }
-  void setFixedRows(int n);
-  int FixedCols() const { return fixedCols_; }
-  void setFixedCols(int n);
+  Prop<FlexGrid, int> Rows{this, &FlexGrid::getRows, &FlexGrid::setRows};
+  Prop<FlexGrid, int> Cols{this, &FlexGrid::getCols, &FlexGrid::setCols};
+  Prop<FlexGrid, int> FixedRows{this, &FlexGrid::getFixedRows, &FlexGrid::setFixedRows};
+  Prop<FlexGrid, int> FixedCols{this, &FlexGrid::getFixedCols, &FlexGrid::setFixedCols};
 
   // ---- cells
-  QString TextMatrix(int row, int col) const;
-  void setTextMatrix(int row, int col, const QString& text);
-  QString Text() const { return TextMatrix(row_, col_); }
-  void setText(const QString& text) { setTextMatrix(row_, col_, text); }
-  // Empties every cell (text, colours, alignment); rows, columns and row data stay.
-  void Clear();
+  GridTextRef TextMatrix(int row, int col) { return GridTextRef(this, row, col); }
+  QString TextMatrix(int row, int col) const { return getTextMatrix(row, col); }
+  // The current cell's text.
+  Prop<FlexGrid, QString> Text{this, &FlexGrid::getText, &FlexGrid::setText};
   // Captions of row 0 joined by "|", each optionally led by "<" (left),
   // "^" (centre) or ">" (right), which sets the column's alignment. Sets Cols.
-  QString FormatString() const { return formatString_; }
-  void setFormatString(const QString& format);
-  // Cell settings over a range: flexcpText (QString), flexcpForeColor and
-  // flexcpBackColor (BGR), flexcpAlignment (flexAlign*).
-  QVariant Cell(int setting, int row, int col) const;
-  void setCell(int setting, int row1, int col1, int row2, int col2, const QVariant& value);
-  void setCell(int setting, int row, int col, const QVariant& value) {
-    setCell(setting, row, col, row, col, value);
+  Prop<FlexGrid, QString> FormatString{this, &FlexGrid::getFormatString, &FlexGrid::setFormatString};
+  // Cell settings over a range: flexcpText (text), flexcpForeColor and
+  // flexcpBackColor (BGR), flexcpAlignment (flexAlign*). Read: the first cell.
+  GridCellRef Cell(int setting, int row1, int col1, int row2 = -1, int col2 = -1) {
+    return GridCellRef(this, setting, row1, col1, row2 < 0 ? row1 : row2, col2 < 0 ? col1 : col2);
   }
+  QVariant Cell(int setting, int row, int col) const { return getCell(setting, row, col); }
+  // Empties every cell (text, colours, alignment); rows, columns and row data stay.
+  void Clear();
 
   // ---- rows
-  QVariant RowData(int row) const;
-  void setRowData(int row, const QVariant& value);
-  int RowHeight(int row) const;  // twips
-  void setRowHeight(int row, int twips);  // -1: back to the default height
-  bool RowHidden(int row) const;
-  void setRowHidden(int row, bool hidden);
+  IndexedRef<FlexGrid, QVariant> RowData(int row) {
+    return {this, row, &FlexGrid::getRowData, &FlexGrid::setRowData};
+  }
+  QVariant RowData(int row) const { return getRowData(row); }
+  // Twips; -1 sets the default height back.
+  IndexedRef<FlexGrid, int> RowHeight(int row) {
+    return {this, row, &FlexGrid::getRowHeight, &FlexGrid::setRowHeight};
+  }
+  int RowHeight(int row) const { return getRowHeight(row); }
+  IndexedRef<FlexGrid, bool> RowHidden(int row) {
+    return {this, row, &FlexGrid::getRowHidden, &FlexGrid::setRowHidden};
+  }
+  bool RowHidden(int row) const { return getRowHidden(row); }
   // Appends the row (row < 0) or inserts it at that position.
   void AddItem(const QString& text, int row = -1);
   void AddItem(QStringList cells, int row = -1);
@@ -156,75 +198,84 @@ class FlexGrid {
               bool fullMatch = true) const;
 
   // ---- columns
-  int ColWidth(int col) const;  // twips
-  void setColWidth(int col, int twips);  // -1: back to the default width
-  bool ColHidden(int col) const;
-  void setColHidden(int col, bool hidden);
-  int ColAlignment(int col) const;
-  void setColAlignment(int col, int alignment);
+  // Twips; -1 sets the default width back.
+  IndexedRef<FlexGrid, int> ColWidth(int col) {
+    return {this, col, &FlexGrid::getColWidth, &FlexGrid::setColWidth};
+  }
+  int ColWidth(int col) const { return getColWidth(col); }
+  IndexedRef<FlexGrid, bool> ColHidden(int col) {
+    return {this, col, &FlexGrid::getColHidden, &FlexGrid::setColHidden};
+  }
+  bool ColHidden(int col) const { return getColHidden(col); }
+  IndexedRef<FlexGrid, int> ColAlignment(int col) {
+    return {this, col, &FlexGrid::getColAlignment, &FlexGrid::setColAlignment};
+  }
+  int ColAlignment(int col) const { return getColAlignment(col); }
   // Alignment of the column's fixed cells; until set, the column's own.
-  int FixedAlignment(int col) const;
-  void setFixedAlignment(int col, int alignment);
-  QString ColFormat(int col) const;
-  void setColFormat(int col, const QString& format);
-  int ColDataType(int col) const;
-  void setColDataType(int col, int type);
-  QString ColKey(int col) const;
-  void setColKey(int col, const QString& key);
+  IndexedRef<FlexGrid, int> FixedAlignment(int col) {
+    return {this, col, &FlexGrid::getFixedAlignment, &FlexGrid::setFixedAlignment};
+  }
+  int FixedAlignment(int col) const { return getFixedAlignment(col); }
+  // A number format ("#,##0.00") for the numbers shown outside the fixed rows;
+  // the cells keep their text.
+  IndexedRef<FlexGrid, QString> ColFormat(int col) {
+    return {this, col, &FlexGrid::getColFormat, &FlexGrid::setColFormat};
+  }
+  QString ColFormat(int col) const { return getColFormat(col); }
+  IndexedRef<FlexGrid, int> ColDataType(int col) {
+    return {this, col, &FlexGrid::getColDataType, &FlexGrid::setColDataType};
+  }
+  int ColDataType(int col) const { return getColDataType(col); }
+  IndexedRef<FlexGrid, QString> ColKey(int col) {
+    return {this, col, &FlexGrid::getColKey, &FlexGrid::setColKey};
+  }
+  QString ColKey(int col) const { return getColKey(col); }
   // The list that Alt+Down drops in the column's cells: items joined by "|".
-  QString ColComboList(int col) const;
-  void setColComboList(int col, const QString& list);
+  IndexedRef<FlexGrid, QString> ColComboList(int col) {
+    return {this, col, &FlexGrid::getColComboList, &FlexGrid::setColComboList};
+  }
+  QString ColComboList(int col) const { return getColComboList(col); }
   // Fits the widths of columns col1..col2 (col2 < 0: col1 alone) to their texts.
   void AutoSize(int col1, int col2 = -1);
 
   // ---- current cell and selection
-  int Row() const { return row_; }
-  void setRow(int row);
-  int Col() const { return col_; }
-  void setCol(int col);
-  int RowSel() const { return rowSel_; }
-  int ColSel() const { return colSel_; }
+  Prop<FlexGrid, int> Row{this, &FlexGrid::getRow, &FlexGrid::setRow};
+  Prop<FlexGrid, int> Col{this, &FlexGrid::getCol, &FlexGrid::setCol};
+  ReadOnlyProp<FlexGrid, int> RowSel{this, &FlexGrid::getRowSel};
+  ReadOnlyProp<FlexGrid, int> ColSel{this, &FlexGrid::getColSel};
   // Current cell (row1, col1) and the selected range up to (row2, col2).
   void Select(int row1, int col1, int row2 = -1, int col2 = -1);
-  int SelectionMode() const { return selectionMode_; }
-  void setSelectionMode(int mode);
+  Prop<FlexGrid, int> SelectionMode{this, &FlexGrid::getSelectionMode, &FlexGrid::setSelectionMode};
   // In list-box mode each row's own mark; otherwise whether the row lies in
   // the selected range.
-  bool IsSelected(int row) const;
-  void setIsSelected(int row, bool selected);
-  // Sorts the selected rows by the selected columns; see flexSort*.
-  void setSort(int order);
-  int ExplorerBar() const { return explorerBar_; }
-  void setExplorerBar(int mode) { explorerBar_ = mode; }
+  IndexedRef<FlexGrid, bool> IsSelected(int row) {
+    return {this, row, &FlexGrid::getIsSelected, &FlexGrid::setIsSelected};
+  }
+  bool IsSelected(int row) const { return getIsSelected(row); }
+  // Assigning an order sorts the selected rows by the selected columns.
+  Prop<FlexGrid, int> Sort{this, &FlexGrid::getSort, &FlexGrid::setSort};
+  Prop<FlexGrid, int> ExplorerBar{this, &FlexGrid::getExplorerBar, &FlexGrid::setExplorerBar};
   // A click on the caption of col: BeforeSort (which may set the order to
   // flexSortNone), the sort of all non-fixed rows, AfterSort. Ascending
   // first, then alternating for the same column.
   void CaptionSort(int col);
 
-  // ---- scrolling (a displayed grid answers from its view)
-  virtual int TopRow() const;
-  virtual void setTopRow(int row);
-  virtual int BottomRow() const;
-  virtual bool RowIsVisible(int row) const;
-  virtual void ShowCell(int row, int col);
-  int MouseRow() const { return mouseRow_; }
-  int MouseCol() const { return mouseCol_; }
+  // ---- scrolling (a shown grid answers from its view)
+  Prop<FlexGrid, int> TopRow{this, &FlexGrid::getTopRow, &FlexGrid::setTopRow};
+  ReadOnlyProp<FlexGrid, int> BottomRow{this, &FlexGrid::getBottomRow};
+  bool RowIsVisible(int row) const { return rowIsVisible(row); }
+  void ShowCell(int row, int col) { showCell(row, col); }
+  // The cell under the mouse; the caption row is 0, -1 outside the cells.
+  ReadOnlyProp<FlexGrid, int> MouseRow{this, &FlexGrid::getMouseRow};
+  ReadOnlyProp<FlexGrid, int> MouseCol{this, &FlexGrid::getMouseCol};
 
-  // ---- appearance and behaviour
-  int Editable() const { return editable_; }
-  void setEditable(int mode) { editable_ = mode; }
-  int Redraw() const { return redraw_ ? flexRDDirect : flexRDNone; }
-  void setRedraw(int redraw);
-  QString FontName() const { return font_.family(); }
-  void setFontName(const QString& name);
-  double FontSize() const { return font_.pointSizeF(); }
-  void setFontSize(double points);
-  bool FontBold() const { return font_.bold(); }
-  void setFontBold(bool bold);
-  const QFont& font() const { return font_; }
+  // ---- behaviour
+  Prop<FlexGrid, int> Editable{this, &FlexGrid::getEditable, &FlexGrid::setEditable};
+  // 0 holds the display back (loading many rows); 1 shows every change.
+  Prop<FlexGrid, int> Redraw{this, &FlexGrid::getRedraw, &FlexGrid::setRedraw};
   // Column and row separator characters for AddItem; empty for Tab and CR.
-  QString ClipSeparators() const { return clipSeparators_; }
-  void setClipSeparators(const QString& separators) { clipSeparators_ = separators; }
+  Prop<FlexGrid, QString> ClipSeparators{this, &FlexGrid::getClipSeparators,
+                                         &FlexGrid::setClipSeparators};
 
   // ---- files
   // flexFileAll: contents and layout, in a format only this program reads.
@@ -237,11 +288,8 @@ class FlexGrid {
   bool LoadGrid(const QString& fileName, int what = flexFileAll);
 
   // ---- editing
-  bool editing() const { return editing_; }
-  int editRow() const { return editRow_; }
-  int editCol() const { return editCol_; }
-  QString EditText() const { return editText_; }
-  void setEditText(const QString& text);
+  // The editor's text while an edit is open; ValidateEdit may change it.
+  Prop<FlexGrid, QString> EditText{this, &FlexGrid::getEditText, &FlexGrid::setEditText};
   // Opens the editor on the current cell (BeforeEdit, StartEdit). typed, when
   // given, replaces the cell's text in the editor (the key that opened it).
   bool EditCell(const QString* typed = nullptr);
@@ -250,17 +298,20 @@ class FlexGrid {
   bool commitEdit();
   // Abandons the open edit.
   void cancelEdit();
+  bool editing() const { return editing_; }
   bool validating() const { return validating_; }
+  int editRow() const { return editRow_; }
+  int editCol() const { return editCol_; }
 
-  // ---- events (one handler each, as the windows assign them)
-  std::function<void(int Row, int Col, bool& Cancel)> BeforeEdit;
-  std::function<void(int Row, int Col, bool& Cancel)> StartEdit;
-  std::function<void(int Row, int Col, bool& Cancel)> ValidateEdit;
-  std::function<void(int Row, int Col)> AfterEdit;
-  std::function<void()> RowColChange;
-  std::function<void(int OldRow, int OldCol, int NewRow, int NewCol)> AfterRowColChange;
-  std::function<void(int Col, int& Order)> BeforeSort;
-  std::function<void(int Col, int Order)> AfterSort;
+  // ---- events
+  Event<int, int, bool&> BeforeEdit;    // Row, Col, Cancel
+  Event<int, int, bool&> StartEdit;     // Row, Col, Cancel
+  Event<int, int, bool&> ValidateEdit;  // Row, Col, Cancel
+  Event<int, int> AfterEdit;            // Row, Col
+  Event<> RowColChange;
+  Event<int, int, int, int> AfterRowColChange;  // OldRow, OldCol, NewRow, NewCol
+  Event<int, int&> BeforeSort;                  // Col, Order
+  Event<int, int> AfterSort;                    // Col, Order
 
   // ---- for the display and for printing
   // The text as shown: ColFormat applied to numbers outside the fixed rows.
@@ -269,13 +320,25 @@ class FlexGrid {
   // with flexAlignGeneral resolved by the text.
   int cellAlignment(int row, int col) const;
   bool hasCellColour(int setting, int row, int col) const;
+  bool isFixedCell(int row, int col) const { return row < fixedRows_ || col < fixedCols_; }
   int defaultRowHeightTwips() const;
   int defaultColWidthTwips() const;
-  bool isFixedCell(int row, int col) const { return row < fixedRows_ || col < fixedCols_; }
-  // Twips in one screen pixel (the view's conversion; 15 at 96 dpi).
-  static double twipsPerPixel();
+  // Sizes in pixels; -1 for the default.
+  int rowHeightPx(int row) const { return validRow(row) ? rows_[size_t(row)].heightPx : -1; }
+  int colWidthPx(int col) const { return validCol(col) ? cols_[size_t(col)].widthPx : -1; }
+  int defaultRowHeightPx() const;
+  int defaultColWidthPx() const;
+  // The font the grid measures and shows its texts in: a shown grid's own,
+  // else the one set here (the application's by default).
+  virtual QFont gridFont() const { return font_; }
+  void setGridFont(const QFont& font);
 
  protected:
+  // Called before every outside access: a grid on a window loads the window.
+  virtual void touch() const {}
+  // Back to a new grid's state (rows, columns, cells, settings); the event
+  // handlers stay.
+  void resetGrid();
   // Hooks for the display: called after each change while Redraw is on. While
   // it is off nothing is called and gridReset() follows when it comes back on.
   virtual void gridReset() {}
@@ -288,6 +351,15 @@ class FlexGrid {
   virtual void gridEditStarted() {}
   virtual void gridEditTextChanged() {}
   virtual void gridEditEnded() {}
+  virtual void gridRedrawChanged(bool /*on*/) {}
+  // Scrolling, for a display to answer; the model alone counts every row as
+  // in view.
+  virtual int topRow() const;
+  virtual void scrollTopRow(int row);
+  virtual int bottomRow() const;
+  virtual bool rowIsVisible(int row) const;
+  virtual void showCell(int row, int col);
+  int modelTopRow() const;
 
   // Moves the current cell and raises the change events (user moves too).
   void moveTo(int row, int col, int rowSel = -1, int colSel = -1);
@@ -295,14 +367,16 @@ class FlexGrid {
     mouseRow_ = row;
     mouseCol_ = col;
   }
-  void setFontInternal(const QFont& font);
   // The editor's own typing: kept without echoing it back to the editor.
   void editorTextChanged(const QString& text) {
     if (editing_) editText_ = text;
   }
-  bool redrawOn() const { return redraw_; }
 
  private:
+  friend class GridTextRef;
+  friend class GridCellRef;
+  friend class GridView;
+  friend struct GridFile;
   struct CellStyle {
     quint32 fore = 0;
     quint32 back = 0;
@@ -327,12 +401,82 @@ class FlexGrid {
     QString key;
     QString comboList;
   };
-  friend struct GridFile;
 
-  bool validRow(int r) const { return r >= 0 && r < Rows(); }
-  bool validCol(int c) const { return c >= 0 && c < Cols(); }
+  int rowCount() const { return int(rows_.size()); }
+  int colCount() const { return int(cols_.size()); }
+  bool validRow(int r) const { return r >= 0 && r < rowCount(); }
+  bool validCol(int c) const { return c >= 0 && c < colCount(); }
+
+  int getRows() const;
+  void setRows(const int& n);
+  int getCols() const;
+  void setCols(const int& n);
+  int getFixedRows() const;
+  void setFixedRows(const int& n);
+  int getFixedCols() const;
+  void setFixedCols(const int& n);
+  QString getTextMatrix(int row, int col) const;
+  void setTextMatrix(int row, int col, const QString& text);
+  QString getText() const;
+  void setText(const QString& text);
+  QString getFormatString() const;
+  void setFormatString(const QString& format);
+  QVariant getCell(int setting, int row, int col) const;
+  void setCell(int setting, int row1, int col1, int row2, int col2, const QVariant& value);
+  QVariant getRowData(int row) const;
+  void setRowData(int row, const QVariant& value);
+  int getRowHeight(int row) const;
+  void setRowHeight(int row, const int& twips);
+  bool getRowHidden(int row) const;
+  void setRowHidden(int row, const bool& hidden);
+  int getColWidth(int col) const;
+  void setColWidth(int col, const int& twips);
+  bool getColHidden(int col) const;
+  void setColHidden(int col, const bool& hidden);
+  int getColAlignment(int col) const;
+  void setColAlignment(int col, const int& alignment);
+  int getFixedAlignment(int col) const;
+  void setFixedAlignment(int col, const int& alignment);
+  QString getColFormat(int col) const;
+  void setColFormat(int col, const QString& format);
+  int getColDataType(int col) const;
+  void setColDataType(int col, const int& type);
+  QString getColKey(int col) const;
+  void setColKey(int col, const QString& key);
+  QString getColComboList(int col) const;
+  void setColComboList(int col, const QString& list);
+  int getRow() const;
+  void setRow(const int& row);
+  int getCol() const;
+  void setCol(const int& col);
+  int getRowSel() const;
+  int getColSel() const;
+  int getSelectionMode() const;
+  void setSelectionMode(const int& mode);
+  bool getIsSelected(int row) const;
+  void setIsSelected(int row, const bool& selected);
+  int getSort() const;
+  void setSort(const int& order);
+  int getExplorerBar() const;
+  void setExplorerBar(const int& mode);
+  int getTopRow() const;
+  void setTopRow(const int& row);
+  int getBottomRow() const;
+  int getMouseRow() const;
+  int getMouseCol() const;
+  int getEditable() const;
+  void setEditable(const int& mode);
+  int getRedraw() const;
+  void setRedraw(const int& redraw);
+  QString getClipSeparators() const;
+  void setClipSeparators(const QString& separators);
+  QString getEditText() const;
+  void setEditText(const QString& text);
+
   const CellStyle* styleAt(int r, int c) const;
   CellStyle& styleFor(int r, int c);
+  QString cellText(int r, int c) const;
+  void writeCell(int r, int c, const QString& text);
   void sortRows(int row1, int row2, int col1, int col2, int order);
   void clampCurrent();
   void endEditIfGone();

@@ -12,21 +12,23 @@ struct FlagGuard {
 }  // namespace
 
 bool FlexGrid::EditCell(const QString* typed) {
+  touch();
   if (editing_) return true;
   const int r = row_, c = col_;
   if (editable_ == flexEDNone || !validRow(r) || !validCol(c) || isFixedCell(r, c)) return false;
   // A hidden cell has nowhere to show an editor.
-  if (RowHidden(r) || ColHidden(c) || rows_[size_t(r)].heightPx == 0 || cols_[size_t(c)].widthPx == 0)
+  if (rows_[size_t(r)].hidden || cols_[size_t(c)].hidden || rows_[size_t(r)].heightPx == 0 ||
+      cols_[size_t(c)].widthPx == 0)
     return false;
   bool cancel = false;
-  if (BeforeEdit) BeforeEdit(r, c, cancel);
+  BeforeEdit(r, c, cancel);
   if (cancel || !validRow(r) || !validCol(c)) return false;
   editing_ = true;
   editRow_ = r;
   editCol_ = c;
-  editText_ = typed ? *typed : TextMatrix(r, c);
+  editText_ = typed ? *typed : cellText(r, c);
   cancel = false;
-  if (StartEdit) StartEdit(r, c, cancel);
+  StartEdit(r, c, cancel);
   if (!editing_) return false;
   if (cancel) {
     editing_ = false;
@@ -37,6 +39,7 @@ bool FlexGrid::EditCell(const QString* typed) {
 }
 
 bool FlexGrid::commitEdit() {
+  touch();
   if (!editing_) return true;
   // The editor may lose the focus to a window opened by ValidateEdit itself;
   // that is no second commit.
@@ -44,7 +47,7 @@ bool FlexGrid::commitEdit() {
   bool cancel = false;
   {
     FlagGuard guard(validating_);
-    if (ValidateEdit) ValidateEdit(editRow_, editCol_, cancel);
+    ValidateEdit(editRow_, editCol_, cancel);
   }
   if (!editing_) return true;  // the handler ended the edit (rows removed, grid reloaded)
   if (cancel) {
@@ -55,17 +58,24 @@ bool FlexGrid::commitEdit() {
   const int r = editRow_, c = editCol_;
   gridEditEnded();
   setTextMatrix(r, c, editText_);
-  if (AfterEdit) AfterEdit(r, c);
+  AfterEdit(r, c);
   return true;
 }
 
 void FlexGrid::cancelEdit() {
+  touch();
   if (!editing_) return;
   editing_ = false;
   gridEditEnded();
 }
 
+QString FlexGrid::getEditText() const {
+  touch();
+  return editing_ ? editText_ : QString();
+}
+
 void FlexGrid::setEditText(const QString& text) {
+  touch();
   if (!editing_) return;
   editText_ = text;
   gridEditTextChanged();

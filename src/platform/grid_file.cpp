@@ -145,8 +145,8 @@ struct GridFile {
     QJsonObject root;
     root["format"] = kFormatName;
     root["version"] = kFormatVersion;
-    root["rows"] = g.Rows();
-    root["cols"] = g.Cols();
+    root["rows"] = g.rowCount();
+    root["cols"] = g.colCount();
     root["fixedRows"] = g.fixedRows_;
     root["fixedCols"] = g.fixedCols_;
     root["formatString"] = g.formatString_;
@@ -290,9 +290,9 @@ struct GridFile {
   static QByteArray commaText(const FlexGrid& g) {
     QString out;
     QStringList line;
-    for (int r = 0; r < g.Rows(); ++r) {
+    for (int r = 0; r < g.rowCount(); ++r) {
       line.clear();
-      for (int c = 0; c < g.Cols(); ++c) line.append(commaCell(g.TextMatrix(r, c)));
+      for (int c = 0; c < g.colCount(); ++c) line.append(commaCell(g.cellText(r, c)));
       out += line.join(QLatin1Char(','));
       out += QLatin1String("\r\n");
     }
@@ -301,12 +301,14 @@ struct GridFile {
 };
 
 bool FlexGrid::SaveGrid(const QString& fileName, int what) const {
+  touch();
   if (what == flexFileAll) return writeWhole(fileName, GridFile::snapshot(*this));
   if (what == flexFileCommaText) return writeWhole(fileName, GridFile::commaText(*this));
   return false;
 }
 
 bool FlexGrid::LoadGrid(const QString& fileName, int what) {
+  touch();
   if (what != flexFileAll) return false;
   QFile file(fileName);
   if (QFileInfo(fileName).size() > kMaxFileBytes || !file.open(QIODevice::ReadOnly)) return false;

@@ -11,11 +11,11 @@ struct GridEdit : ::testing::Test {
   FlexGrid g;
   GridRecorder rec{g};
   void SetUp() override {
-    g.setCols(10);
-    g.setFormatString("0|1|2|3|4|5|6|7|8|9");
+    g.Cols = 10;
+    g.FormatString = "0|1|2|3|4|5|6|7|8|9";
     g.AddItem("r1\t1\t\tOLD");
     g.AddItem("r2\t2");
-    g.setEditable(flexEDKbdMouse);
+    g.Editable = flexEDKbdMouse;
     g.Select(1, 3);
     rec.log.clear();
   }
@@ -26,7 +26,7 @@ struct GridEdit : ::testing::Test {
 TEST_F(GridEdit, CommitRaisesValidateThenWritesThenAfterEdit) {
   ASSERT_TRUE(g.EditCell());
   EXPECT_EQ(g.EditText(), "OLD");
-  g.setEditText("NEW");
+  g.EditText = "NEW";
   rec.onValidateEdit = [&](int r, int c, bool&) {
     EXPECT_EQ(g.TextMatrix(r, c), "OLD");  // the cell keeps its text until the commit
   };
@@ -48,21 +48,21 @@ TEST_F(GridEdit, TypedTextReplacesTheCellText) {
 
 TEST_F(GridEdit, RefusedOrImpossibleEditsOpenNothing) {
   rec.onBeforeEdit = [](int, int c, bool& cancel) { cancel = c < 2; };
-  g.setCol(1);
+  g.Col = 1;
   rec.log.clear();
   EXPECT_FALSE(g.EditCell());
   EXPECT_FALSE(g.editing());
   EXPECT_EQ(rec.take(), QStringList({"BeforeEdit(1,1)"}));
 
-  g.setRow(0);  // a fixed cell: not even asked
-  g.setCol(3);
+  g.Row = 0;  // a fixed cell: not even asked
+  g.Col = 3;
   rec.log.clear();
   EXPECT_FALSE(g.EditCell());
   g.Select(1, 4);
-  g.setColHidden(4, true);  // a hidden cell has no editor
+  g.ColHidden(4) = true;  // a hidden cell has no editor
   rec.log.clear();
   EXPECT_FALSE(g.EditCell());
-  g.setEditable(flexEDNone);
+  g.Editable = flexEDNone;
   g.Select(1, 3);
   rec.log.clear();
   EXPECT_FALSE(g.EditCell());
@@ -73,13 +73,13 @@ TEST_F(GridEdit, CancelKeepsTheEditorOpenWithTheChangedText) {
   int calls = 0;
   rec.onValidateEdit = [&](int, int, bool& cancel) {
     if (++calls == 1) {
-      g.setEditText("5");  // e.g. reset to the minimum order, the user must confirm
-      g.setTextMatrix(1, 9, "amount");  // other cells change at once
+      g.EditText = "5";  // e.g. reset to the minimum order, the user must confirm
+      g.TextMatrix(1, 9) = "amount";  // other cells change at once
       cancel = true;
     }
   };
   ASSERT_TRUE(g.EditCell());
-  g.setEditText("2");
+  g.EditText = "2";
   EXPECT_FALSE(g.commitEdit());
   EXPECT_TRUE(g.editing());
   EXPECT_EQ(g.EditText(), "5");
@@ -93,12 +93,12 @@ TEST_F(GridEdit, CancelKeepsTheEditorOpenWithTheChangedText) {
 
 TEST_F(GridEdit, CommitGoesToTheEditedCellWhenColMovesDuringValidation) {
   rec.onValidateEdit = [&](int, int, bool&) {
-    g.setCol(7);  // the material path moves on to the quantity
+    g.Col = 7;  // the material path moves on to the quantity
     EXPECT_TRUE(g.validating());
     EXPECT_FALSE(g.commitEdit());  // a commit from inside waits for the outer one
   };
   ASSERT_TRUE(g.EditCell());
-  g.setEditText("M01");
+  g.EditText = "M01";
   EXPECT_TRUE(g.commitEdit());
   EXPECT_EQ(g.TextMatrix(1, 3), "M01");
   EXPECT_EQ(g.TextMatrix(1, 7), "");
@@ -109,7 +109,7 @@ TEST_F(GridEdit, CommitGoesToTheEditedCellWhenColMovesDuringValidation) {
 
 TEST_F(GridEdit, AbandonRaisesNothingAndKeepsTheCell) {
   ASSERT_TRUE(g.EditCell());
-  g.setEditText("typed");
+  g.EditText = "typed";
   rec.log.clear();
   g.cancelEdit();
   EXPECT_FALSE(g.editing());
@@ -121,7 +121,7 @@ TEST_F(GridEdit, RowsChangingUnderTheEditor) {
   // Rows inserted above during validation: the commit follows its row.
   rec.onValidateEdit = [&](int, int, bool&) { g.AddItem("new", 1); };
   ASSERT_TRUE(g.EditCell());
-  g.setEditText("X");
+  g.EditText = "X";
   EXPECT_TRUE(g.commitEdit());
   EXPECT_EQ(g.TextMatrix(2, 3), "X");
   EXPECT_EQ(rec.log.last(), "AfterEdit(2,3) X");
@@ -139,6 +139,6 @@ TEST_F(GridEdit, RowsChangingUnderTheEditor) {
   rec.onValidateEdit = nullptr;
   g.Select(1, 3);
   ASSERT_TRUE(g.EditCell());
-  g.setRows(1);
+  g.Rows = 1;
   EXPECT_FALSE(g.editing());
 }

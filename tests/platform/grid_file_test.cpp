@@ -23,26 +23,26 @@ void writeAll(const QString& path, const QByteArray& bytes) {
 // A list grid as the print-column mode snapshots it: captions, keys, a red
 // caption, hidden columns, row states, a deleted line.
 void buildList(FlexGrid& g) {
-  g.setFormatString("進貨單代號|^進貨日期|>合  計|備註");
-  g.setFixedCols(1);
+  g.FormatString = "進貨單代號|^進貨日期|>合  計|備註";
+  g.FixedCols = 1;
   g.AddItem("S001\t2024/05/03\t1,250.00\t含,逗號");
   g.AddItem(QStringList{"S002", "2024/05/04", "12.5", "引號\"與\r\n換行"});
   g.AddItem("S003\t\t\t");
-  g.setRowData(1, 9);
-  g.setRowData(2, QString("NoInput"));
-  g.setRowData(3, -1);
-  g.setRowHeight(3, 1);
-  g.setRowHidden(2, true);
-  g.setColKey(2, "RPT");
-  g.setCell(flexcpForeColor, 0, 2, 0, 2, 255);
-  g.setCell(flexcpBackColor, 1, 0, 1, 3, 0xC0C0C0);
-  g.setCell(flexcpAlignment, 0, 0, 0, 3, flexAlignCenterCenter);
-  g.setColHidden(3, true);
-  g.setColWidth(0, 1500);
-  g.setColFormat(2, "#,##0.00");
-  g.setColDataType(1, 135);
-  g.setColComboList(3, "甲|乙");
-  g.setFixedAlignment(1, flexAlignLeftCenter);
+  g.RowData(1) = 9;
+  g.RowData(2) = QString("NoInput");
+  g.RowData(3) = -1;
+  g.RowHeight(3) = 1;
+  g.RowHidden(2) = true;
+  g.ColKey(2) = "RPT";
+  g.Cell(flexcpForeColor, 0, 2, 0, 2) = 255;
+  g.Cell(flexcpBackColor, 1, 0, 1, 3) = 0xC0C0C0;
+  g.Cell(flexcpAlignment, 0, 0, 0, 3) = flexAlignCenterCenter;
+  g.ColHidden(3) = true;
+  g.ColWidth(0) = 1500;
+  g.ColFormat(2) = "#,##0.00";
+  g.ColDataType(1) = 135;
+  g.ColComboList(3) = "甲|乙";
+  g.FixedAlignment(1) = flexAlignLeftCenter;
 }
 
 }  // namespace
@@ -55,7 +55,7 @@ TEST(GridFile, SnapshotRestoresContentsAndLayout) {
   ASSERT_TRUE(a.SaveGrid(path, flexFileAll));
 
   FlexGrid b;
-  b.setCols(7);
+  b.Cols = 7;
   b.AddItem("other");
   ASSERT_TRUE(b.LoadGrid(path, flexFileAll));
   ASSERT_EQ(b.Rows(), a.Rows());
@@ -72,8 +72,8 @@ TEST(GridFile, SnapshotRestoresContentsAndLayout) {
     EXPECT_EQ(b.RowHeight(r), a.RowHeight(r)) << r;
     EXPECT_EQ(b.RowHidden(r), a.RowHidden(r)) << r;
   }
-  EXPECT_EQ(b.RowData(1).typeId(), QMetaType::Int);
-  EXPECT_FALSE(b.RowData(0).isValid());
+  EXPECT_EQ(b.RowData(1)().typeId(), QMetaType::Int);
+  EXPECT_FALSE(b.RowData(0)().isValid());
   EXPECT_EQ(b.RowHeight(3), 0);
   for (int c = 0; c < a.Cols(); ++c) {
     EXPECT_EQ(b.ColWidth(c), a.ColWidth(c));
@@ -130,9 +130,9 @@ TEST(GridFile, DamagedOrForeignSnapshotLeavesTheGridAsItWas) {
     const QString path = dir.filePath("damaged");
     writeAll(path, k.content);
     FlexGrid g;
-    g.setCols(2);
+    g.Cols = 2;
     g.AddItem("keep\tme");
-    g.setRowData(1, 9);
+    g.RowData(1) = 9;
     g.Select(1, 1);
     const QString before = dir.filePath("before");
     ASSERT_TRUE(g.SaveGrid(before));
@@ -151,13 +151,13 @@ TEST(GridFile, CommaTextOneLinePerRowWithEveryColumn) {
   QTemporaryDir dir;
   const QString path = dir.filePath("out.CSV");
   FlexGrid g;
-  g.setRows(0);
-  g.setCols(4);
-  g.setClipSeparators("|;");
+  g.Rows = 0;
+  g.Cols = 4;
+  g.ClipSeparators = "|;";
   g.AddItem("物料編號|名稱|單價");
   g.AddItem("A01|含,逗號|1,250.00");
   g.AddItem(QStringList{"B\"02", "兩\r\n行", "", "x"});
-  g.setColHidden(1, true);  // hidden columns are written all the same
+  g.ColHidden(1) = true;  // hidden columns are written all the same
   ASSERT_TRUE(g.SaveGrid(path, flexFileCommaText));
   const QString expected =
       "物料編號,名稱,單價,\r\n"
@@ -166,7 +166,7 @@ TEST(GridFile, CommaTextOneLinePerRowWithEveryColumn) {
   EXPECT_EQ(readAll(path), ansi::encode(expected));
 
   // A failed save leaves the file that was there.
-  g.setRows(0);
+  g.Rows = 0;
   EXPECT_FALSE(g.SaveGrid(dir.filePath("no/such/folder/x.csv"), flexFileCommaText));
   EXPECT_FALSE(g.SaveGrid("", flexFileCommaText));
   EXPECT_EQ(readAll(path), ansi::encode(expected));

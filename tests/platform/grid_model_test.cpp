@@ -1,16 +1,17 @@
 #include <gtest/gtest.h>
 
 #include "grid_test_recorder.h"
+#include "platform/forms_screen.h"
 #include "platform/grid.h"
 
 namespace {
 
 // A grid with one caption row and the given data rows (cells split at Tab).
 void fill(FlexGrid& g, int cols, const QStringList& lines) {
-  g.setRows(1);
-  g.setFixedRows(1);
-  g.setCols(cols);
-  for (int c = 0; c < cols; ++c) g.setTextMatrix(0, c, QString("H%1").arg(c));
+  g.Rows = 1;
+  g.FixedRows = 1;
+  g.Cols = cols;
+  for (int c = 0; c < cols; ++c) g.TextMatrix(0, c) = QString("H%1").arg(c);
   for (const QString& line : lines) g.AddItem(line);
 }
 
@@ -32,36 +33,36 @@ TEST(GridModel, RowsAndColsGrowAndShrink) {
   EXPECT_EQ(g.Rows(), 1);
   EXPECT_EQ(g.FixedRows(), 1);
   fill(g, 3, {"a\tb\tc", "d\te\tf"});
-  g.setRow(2);
-  g.setCol(2);
+  g.Row = 2;
+  g.Col = 2;
 
-  g.setCols(2);  // the dropped column's cells go for good
-  g.setCols(3);
+  g.Cols = 2;  // the dropped column's cells go for good
+  g.Cols = 3;
   EXPECT_EQ(dump(g, 1), QStringList({"a|b|", "d|e|"}));
   EXPECT_EQ(g.Col(), -1);
 
-  g.setRows(2);  // the current row went with the rows at the end
+  g.Rows = 2;  // the current row went with the rows at the end
   EXPECT_EQ(g.Row(), -1);
   EXPECT_EQ(dump(g, 1), QStringList({"a|b|"}));
-  g.setRows(4);
+  g.Rows = 4;
   EXPECT_EQ(dump(g, 1), QStringList({"a|b|", "||", "||"}));
-  EXPECT_FALSE(g.RowData(3).isValid());
+  EXPECT_FALSE(g.RowData(3)().isValid());
 
-  g.setRows(g.FixedRows());  // cut back to the caption row
+  g.Rows = g.FixedRows();  // cut back to the caption row
   EXPECT_EQ(dump(g), QStringList({"H0|H1|"}));
 
-  g.setRows(0);  // allowed, and the fixed rows go with it
+  g.Rows = 0;  // allowed, and the fixed rows go with it
   EXPECT_EQ(g.Rows(), 0);
   EXPECT_EQ(g.FixedRows(), 0);
-  g.setFixedRows(1);  // a fixed row needs a row
+  g.FixedRows = 1;  // a fixed row needs a row
   EXPECT_EQ(g.Rows(), 1);
 
-  g.setCols(0);
-  g.setRows(2);
+  g.Cols = 0;
+  g.Rows = 2;
   EXPECT_EQ(g.Cols(), 0);
   EXPECT_EQ(g.TextMatrix(1, 0), "");
-  g.setTextMatrix(1, 0, "ignored");
-  g.setTextMatrix(-1, 5, "ignored");
+  g.TextMatrix(1, 0) = "ignored";
+  g.TextMatrix(-1, 5) = "ignored";
   EXPECT_EQ(g.TextMatrix(1, 0), "");
 }
 
@@ -83,8 +84,8 @@ TEST(GridModel, AddItemForms) {
   };
   for (const Case& k : cases) {
     FlexGrid g;
-    g.setCols(k.cols);
-    g.setClipSeparators(k.clip);
+    g.Cols = k.cols;
+    g.ClipSeparators = k.clip;
     g.AddItem(k.text);
     ASSERT_EQ(g.Rows(), 2) << k.what;
     EXPECT_EQ(dump(g, 1).join(""), k.expect) << k.what;
@@ -98,7 +99,7 @@ TEST(GridModel, AddItemForms) {
   g.AddItem(QStringList{"x", "y", "z", "dropped"});
   EXPECT_EQ(dump(g, 1), QStringList({"r1||", "a\tb|c|", "r3||", "x|y|z"}));
   // Inserting above the current row keeps the same row current.
-  g.setRow(3);
+  g.Row = 3;
   g.AddItem("top", 1);
   EXPECT_EQ(g.Row(), 4);
   EXPECT_EQ(g.TextMatrix(g.Row(), 0), "r3");
@@ -120,7 +121,7 @@ TEST(GridModel, RemoveItemAndTheCurrentRow) {
   EXPECT_EQ(g.Row(), 1);
   EXPECT_EQ(g.Text(), "c");
 
-  g.setRow(2);
+  g.Row = 2;
   rec.log.clear();
   g.RemoveItem(2);  // the last row, current: no current row afterwards
   EXPECT_EQ(g.Row(), -1);
@@ -138,31 +139,31 @@ TEST(GridModel, SettingRowAndColRaisesTheChangeEventsOnce) {
   fill(g, 10, {"", "", ""});
   GridRecorder rec(g);
 
-  g.setRow(1);
+  g.Row = 1;
   EXPECT_EQ(rec.log, QStringList({"RowColChange()", "AfterRowColChange(-1,-1,1,-1)"}));
   rec.log.clear();
-  g.setCol(2);
-  g.setCol(2);  // the same value again raises nothing
-  g.setRow(1);
-  g.setRow(9);  // out of range: ignored
+  g.Col = 2;
+  g.Col = 2;  // the same value again raises nothing
+  g.Row = 1;
+  g.Row = 9;  // out of range: ignored
   EXPECT_EQ(rec.take(), QStringList({"AfterRowColChange(1,-1,1,2)"}));
 
   // A handler that moves on from some columns, as the item grid's skipping
   // does: the nested events come inside the outer setter, in order.
   rec.onAfterRowColChange = [&](int r0, int c0, int r1, int c1) {
     if (r0 != r1 || c0 >= c1) return;
-    if (c0 == 3) g.setCol(7);
-    else if (c0 == 4 && c1 == 7) g.setCol(8);
+    if (c0 == 3) g.Col = 7;
+    else if (c0 == 4 && c1 == 7) g.Col = 8;
   };
-  g.setCol(3);
-  g.setCol(4);
+  g.Col = 3;
+  g.Col = 4;
   EXPECT_EQ(g.Col(), 8);
   EXPECT_EQ(rec.take(), QStringList({"AfterRowColChange(1,2,1,3)", "AfterRowColChange(1,3,1,4)",
                                      "AfterRowColChange(1,4,1,7)", "AfterRowColChange(1,7,1,8)"}));
 
   // Two handlers that keep moving each other end instead of overflowing.
-  rec.onAfterRowColChange = [&](int, int, int, int c1) { g.setCol(c1 == 0 ? 1 : 0); };
-  g.setCol(5);
+  rec.onAfterRowColChange = [&](int, int, int, int c1) { g.Col = c1 == 0 ? 1 : 0; };
+  g.Col = 5;
   EXPECT_GE(rec.log.size(), 2);
   EXPECT_LT(rec.log.size(), 200);
   rec.onAfterRowColChange = nullptr;
@@ -205,23 +206,23 @@ TEST(GridModel, FindRow) {
 TEST(GridModel, SortMovesWholeRowsWithTheirData) {
   FlexGrid g;
   fill(g, 3, {"b\t2\t", "B\t1\t", "a\t3\t", "b\t0\t"});
-  for (int r = 1; r <= 4; ++r) g.setRowData(r, r * 10);
-  g.setRowHeight(3, 1);  // a deleted line keeps its height
-  g.setCell(flexcpForeColor, 2, 0, 2, 2, 255);
+  for (int r = 1; r <= 4; ++r) g.RowData(r) = r * 10;
+  g.RowHeight(3) = 1;  // a deleted line keeps its height
+  g.Cell(flexcpForeColor, 2, 0, 2, 2) = 255;
 
   g.Select(1, 0, g.Rows() - 1, 0);
-  g.setSort(flexSortStringAscending);  // by text, case-sensitive: "B" before "a"
+  g.Sort = flexSortStringAscending;  // by text, case-sensitive: "B" before "a"
   EXPECT_EQ(dump(g), QStringList({"H0|H1|H2", "B|1|", "a|3|", "b|2|", "b|0|"}));
-  EXPECT_EQ(g.RowData(1).toInt(), 20);
-  EXPECT_EQ(g.RowData(2).toInt(), 30);
-  EXPECT_EQ(g.RowData(3).toInt(), 10);  // equal keys keep their order
-  EXPECT_EQ(g.RowData(4).toInt(), 40);
+  EXPECT_EQ(g.RowData(1)().toInt(), 20);
+  EXPECT_EQ(g.RowData(2)().toInt(), 30);
+  EXPECT_EQ(g.RowData(3)().toInt(), 10);  // equal keys keep their order
+  EXPECT_EQ(g.RowData(4)().toInt(), 40);
   EXPECT_EQ(g.RowHeight(2), 0);
-  EXPECT_EQ(g.Cell(flexcpForeColor, 1, 1).toUInt(), 255u);
+  EXPECT_EQ(g.Cell(flexcpForeColor, 1, 1)().toLongLong(), 255);
 
   // A range sorts only its rows.
   g.Select(3, 1, 4, 1);
-  g.setSort(flexSortStringAscending);
+  g.Sort = flexSortStringAscending;
   EXPECT_EQ(dump(g, 1), QStringList({"B|1|", "a|3|", "b|0|", "b|2|"}));
 }
 
@@ -233,7 +234,7 @@ TEST(GridModel, CaptionClickSortsWithBeforeSortAndAfterSort) {
   g.CaptionSort(0);  // ExplorerBar off: a caption click sorts nothing
   EXPECT_TRUE(rec.log.isEmpty());
 
-  g.setExplorerBar(flexExSort);
+  g.ExplorerBar = flexExSort;
   g.CaptionSort(0);  // generic: numbers by value
   EXPECT_EQ(dump(g, 1), QStringList({"9|a", "10|b", "x|c"}));
   EXPECT_EQ(rec.take(), QStringList({"BeforeSort(0,1)", "AfterSort(0,1)"}));
@@ -251,18 +252,18 @@ TEST(GridModel, CaptionClickSortsWithBeforeSortAndAfterSort) {
 TEST(GridModel, HeightsAndWidthsAreWholePixels) {
   FlexGrid g;
   fill(g, 2, {"a", "b"});
-  const double tpp = FlexGrid::twipsPerPixel();
-  g.setRowHeight(1, 1);  // the mark of a deleted line
+  const double tpp = TwipsPerPixelY();
+  g.RowHeight(1) = 1;  // the mark of a deleted line
   EXPECT_EQ(g.RowHeight(1), 0);
   EXPECT_GT(g.RowHeight(2), 0);
-  g.setRowHeight(2, 600);
+  g.RowHeight(2) = 600;
   EXPECT_EQ(g.RowHeight(2), int(int(600 / tpp) * tpp + 0.5));
-  g.setRowHeight(1, -1);
+  g.RowHeight(1) = -1;
   EXPECT_EQ(g.RowHeight(1), g.defaultRowHeightTwips());
 
-  g.setColWidth(0, 2500);
+  g.ColWidth(0) = 2500;
   EXPECT_NEAR(g.ColWidth(0), 2500, tpp);
-  g.setColWidth(1, 0);
+  g.ColWidth(1) = 0;
   EXPECT_EQ(g.ColWidth(1), 0);
   EXPECT_FALSE(g.ColHidden(1));
   EXPECT_EQ(g.RowHeight(9), 0);
@@ -270,8 +271,8 @@ TEST(GridModel, HeightsAndWidthsAreWholePixels) {
 
 TEST(GridModel, FormatStringSetsCaptionsAlignmentsAndCols) {
   FlexGrid g;
-  g.setCols(2);
-  g.setFormatString("^週日|<名稱|>單價|RNO");
+  g.Cols = 2;
+  g.FormatString = "^週日|<名稱|>單價|RNO";
   EXPECT_EQ(g.Cols(), 4);
   EXPECT_EQ(dump(g), QStringList({"週日|名稱|單價|RNO"}));
   EXPECT_EQ(g.ColAlignment(0), flexAlignCenterCenter);
@@ -279,7 +280,7 @@ TEST(GridModel, FormatStringSetsCaptionsAlignmentsAndCols) {
   EXPECT_EQ(g.ColAlignment(2), flexAlignRightCenter);
   EXPECT_EQ(g.ColAlignment(3), flexAlignGeneral);
   EXPECT_EQ(g.FixedAlignment(2), flexAlignRightCenter);  // follows the column until set
-  g.setFixedAlignment(2, flexAlignCenterCenter);
+  g.FixedAlignment(2) = flexAlignCenterCenter;
   EXPECT_EQ(g.FixedAlignment(2), flexAlignCenterCenter);
   EXPECT_EQ(g.ColAlignment(2), flexAlignRightCenter);
 
@@ -287,38 +288,38 @@ TEST(GridModel, FormatStringSetsCaptionsAlignmentsAndCols) {
   g.AddItem("12.5\tabc\t\t7");
   EXPECT_EQ(g.cellAlignment(1, 0), flexAlignCenterCenter);
   EXPECT_EQ(g.cellAlignment(1, 3), flexAlignRightCenter);
-  g.setTextMatrix(1, 3, "x7");
+  g.TextMatrix(1, 3) = "x7";
   EXPECT_EQ(g.cellAlignment(1, 3), flexAlignLeftCenter);
 }
 
 TEST(GridModel, CellColoursOverARange) {
   FlexGrid g;
   fill(g, 4, {"a", "b", "c"});
-  EXPECT_EQ(g.Cell(flexcpForeColor, 1, 1).toUInt(), vbWindowText);
-  EXPECT_EQ(g.Cell(flexcpBackColor, 1, 1).toUInt(), vbWindowBackground);
+  EXPECT_EQ(g.Cell(flexcpForeColor, 1, 1)().toLongLong(), vbWindowText);
+  EXPECT_EQ(g.Cell(flexcpBackColor, 1, 1)().toLongLong(), vbWindowBackground);
 
-  g.setCell(flexcpForeColor, 2, g.FixedCols(), 2, g.Cols() - 1, 255);
-  g.setCell(flexcpBackColor, 1, 0, 3, 3, 0xC0C0C0);
-  g.setCell(flexcpForeColor, 0, 2, 0, 2, 255);  // a caption marked red
-  for (int c = 0; c < 4; ++c) EXPECT_EQ(g.Cell(flexcpForeColor, 2, c).toUInt(), 255u);
-  EXPECT_EQ(g.Cell(flexcpForeColor, 3, 0).toUInt(), vbWindowText);
-  EXPECT_EQ(g.Cell(flexcpBackColor, 3, 3).toUInt(), 0xC0C0C0u);
-  EXPECT_EQ(g.Cell(flexcpForeColor, 0, 2).toUInt(), 255u);
+  g.Cell(flexcpForeColor, 2, g.FixedCols(), 2, g.Cols() - 1) = 255;
+  g.Cell(flexcpBackColor, 1, 0, 3, 3) = 0xC0C0C0;
+  g.Cell(flexcpForeColor, 0, 2, 0, 2) = 255;  // a caption marked red
+  for (int c = 0; c < 4; ++c) EXPECT_EQ(g.Cell(flexcpForeColor, 2, c)().toLongLong(), 255);
+  EXPECT_EQ(g.Cell(flexcpForeColor, 3, 0)().toLongLong(), vbWindowText);
+  EXPECT_EQ(g.Cell(flexcpBackColor, 3, 3)().toLongLong(), 0xC0C0C0);
+  EXPECT_EQ(g.Cell(flexcpForeColor, 0, 2)().toLongLong(), 255);
 
   // Back to the system colour, as the print-column mode restores captions.
-  g.setCell(flexcpForeColor, 0, 2, 0, 2, vbWindowText);
-  EXPECT_EQ(g.Cell(flexcpForeColor, 0, 2).toUInt(), vbWindowText);
+  g.Cell(flexcpForeColor, 0, 2, 0, 2) = vbWindowText;
+  EXPECT_EQ(g.Cell(flexcpForeColor, 0, 2)().toLongLong(), vbWindowText);
   // A negative long holding a system colour reads back the same.
-  g.setCell(flexcpForeColor, 1, 1, 1, 1, int(0x80000008u));
-  EXPECT_EQ(g.Cell(flexcpForeColor, 1, 1).toUInt(), vbWindowText);
+  g.Cell(flexcpForeColor, 1, 1, 1, 1) = int(0x80000008u);
+  EXPECT_EQ(g.Cell(flexcpForeColor, 1, 1)().toLongLong(), vbWindowText);
 
-  g.setCell(flexcpText, 1, 1, 2, 2, "t");
+  g.Cell(flexcpText, 1, 1, 2, 2) = "t";
   EXPECT_EQ(dump(g, 1), QStringList({"a|t|t|", "b|t|t|", "c|||"}));
 
   g.Clear();  // texts and colours go; rows and row data stay
   EXPECT_EQ(g.Rows(), 4);
   EXPECT_EQ(dump(g, 0).join(""), "||||||||||||");
-  EXPECT_EQ(g.Cell(flexcpBackColor, 3, 3).toUInt(), vbWindowBackground);
+  EXPECT_EQ(g.Cell(flexcpBackColor, 3, 3)().toLongLong(), vbWindowBackground);
 }
 
 TEST(GridModel, AutoSizeFitsTheWidestText) {
@@ -328,7 +329,7 @@ TEST(GridModel, AutoSizeFitsTheWidestText) {
   EXPECT_GT(g.ColWidth(1), g.ColWidth(0));
   EXPECT_LT(g.ColWidth(2), g.ColWidth(1));
   const int before = g.ColWidth(0);
-  g.setTextMatrix(0, 0, "a much longer caption");  // captions count too
+  g.TextMatrix(0, 0) = "a much longer caption";  // captions count too
   g.AutoSize(0);
   EXPECT_GT(g.ColWidth(0), before);
 }
@@ -350,13 +351,13 @@ class CountingGrid : public FlexGrid {
 
 TEST(GridModel, RedrawOffHoldsTheDisplayUntilItComesBack) {
   CountingGrid g;
-  g.setCols(2);
+  g.Cols = 2;
   g.resets = 0;
-  g.setRedraw(flexRDNone);
+  g.Redraw = flexRDNone;
   for (int i = 0; i < 100; ++i) g.AddItem("a\tb");
-  g.setTextMatrix(1, 1, "c");
+  g.TextMatrix(1, 1) = "c";
   EXPECT_EQ(g.inserts + g.cells + g.resets, 0);
-  g.setRedraw(flexRDDirect);
+  g.Redraw = flexRDDirect;
   EXPECT_EQ(g.resets, 1);
   g.AddItem("d");
   EXPECT_EQ(g.inserts, 1);
