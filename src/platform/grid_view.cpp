@@ -503,6 +503,10 @@ bool GridView::event(QEvent* e) {
 
 void GridView::keyPressEvent(QKeyEvent* e) {
   e->accept();
+  if (g().editing() && editor_ && editor_->isVisible()) {
+    editor_->deliver(e);  // typed ahead of the focus moving to the editor
+    return;
+  }
   handleGridKey(e);
 }
 

@@ -66,6 +66,8 @@ class GridView;
 class GridEditor : public QLineEdit {
  public:
   GridEditor(GridView& view, QWidget* parent);
+  // A key that reached the view while the editor is open.
+  void deliver(QKeyEvent* e) { keyPressEvent(e); }
 
  protected:
   bool event(QEvent* e) override;

@@ -8,9 +8,9 @@
 #include <ostream>
 
 #include "platform/grid.h"
+#include "support/forms_testing.h"
 
-// Readable failure messages for texts and lists of texts.
-inline void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
+// Readable failure messages for lists of texts.
 inline void PrintTo(const QStringList& l, std::ostream* os) {
   *os << "{ ";
   for (const QString& s : l) *os << '"' << s.toStdString() << "\" ";
