@@ -1,6 +1,7 @@
 // Filling a grid the way the loaders do: 10,000 and 100,000 rows of 20
 // columns, through AddItem (a Tab-separated line or the list of cells) and
-// through TextMatrix, into the bare model and into a grid shown on a window.
+// through TextMatrix, into the bare model and into a grid shown on a window
+// (with Redraw off as the loaders have it, and once with Redraw on).
 // Reports the time and the heap the filled grid holds (bytes per row); both
 // should grow linearly with the rows.
 #include <benchmark/benchmark.h>
@@ -10,7 +11,8 @@
 #include <QString>
 #include <QStringList>
 
-#include "platform/grid.h"
+#include "platform/forms.h"
+#include "platform/grid_widget.h"
 
 namespace {
 
@@ -30,8 +32,21 @@ size_t heapInUse() { return mallinfo2().uordblks; }
 
 enum class Path { Line, Cells, TextMatrix };
 
-void fill(FlexGrid& g, int rows, Path path) {
-  g.Redraw = flexRDNone;
+// A window holding the grid, shown as the program shows it.
+class frmBench : public Form {
+ public:
+  frmBench() : Form("frmBench") {}
+  FlexGridControl fgList{this, "fgList"};
+
+ protected:
+  void Design() override {
+    Move(0, 0, 12000, 8000);
+    fgList.Move(0, 0, 11800, 7600);
+  }
+};
+
+void fill(FlexGrid& g, int rows, Path path, bool redrawOff = true) {
+  if (redrawOff) g.Redraw = flexRDNone;
   g.Rows = 1;
   g.Cols = kCols;
   if (path == Path::TextMatrix) {
@@ -73,11 +88,36 @@ void BM_Model(benchmark::State& state, Path path) {
   report(state, held, rows);
 }
 
+void BM_Widget(benchmark::State& state, Path path, bool redrawOff) {
+  const int rows = int(state.range(0));
+  size_t held = 0;
+  for (auto _ : state) {
+    state.PauseTiming();
+    auto form = std::make_unique<frmBench>();
+    form->Show();
+    QCoreApplication::processEvents();
+    const size_t before = heapInUse();
+    state.ResumeTiming();
+    fill(form->fgList, rows, path, redrawOff);
+    QCoreApplication::processEvents();  // the view lays the rows out and paints
+    held = heapInUse() - before;
+    benchmark::DoNotOptimize(form->fgList.Rows());
+    state.PauseTiming();
+    form.reset();
+    state.ResumeTiming();
+  }
+  report(state, held, rows);
+}
+
 }  // namespace
 
 BENCHMARK_CAPTURE(BM_Model, AddItemLine, Path::Line)->Arg(10'000)->Arg(100'000)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_Model, AddItemCells, Path::Cells)->Arg(10'000)->Arg(100'000)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_Model, TextMatrix, Path::TextMatrix)->Arg(10'000)->Arg(100'000)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_Widget, AddItemLine, Path::Line, true)->Arg(10'000)->Arg(100'000)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_Widget, TextMatrix, Path::TextMatrix, true)->Arg(10'000)->Arg(100'000)->Unit(benchmark::kMillisecond);
+// Each row shown as it comes, Redraw left on.
+BENCHMARK_CAPTURE(BM_Widget, AddItemLineRedrawOn, Path::Line, false)->Arg(10'000)->Arg(100'000)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv) {
   if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
