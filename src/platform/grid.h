@@ -25,7 +25,8 @@
 // - Indexes out of range read as empty and are ignored on writing.
 //
 // Editing (see also grid_widget.h for the keys):
-// - An edit opens only when Editable is not 0 and the cell is not fixed.
+// - An edit opens only when Editable is not 0 and the cell is neither fixed nor
+//   hidden.
 //   BeforeEdit(Row, Col, Cancel) comes first and may refuse; StartEdit(Row,
 //   Col, Cancel) follows once the editor holds its text.
 // - A commit raises ValidateEdit(Row, Col, Cancel) with the editor's text in
@@ -135,7 +136,8 @@ class GridCellRef {
   }
   template <class U>
   bool operator==(const U& value) const {
-    return (*this)() == QVariant(value);
+    if constexpr (std::is_integral_v<U>) return (*this)().toLongLong() == qlonglong(value);
+    else return (*this)() == QVariant(value);
   }
 
  private:

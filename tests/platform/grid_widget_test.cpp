@@ -301,6 +301,30 @@ TEST_F(GridWidget, MouseClicksCaptionsAndDoubleClicks) {
   EXPECT_EQ(rec.take(), QStringList({"ValidateEdit(2,5) z", "AfterEdit(2,5) z"}));
 }
 
+TEST_F(GridWidget, SelectedRowsByMouse) {
+  FlexGridControl& g = f.fgItem;
+  g.SelectionMode = flexSelectionListBox;
+  click(1, 2);
+  QTest::mouseClick(view()->viewport(), Qt::LeftButton, Qt::ControlModifier, cellCentre(3, 2));
+  EXPECT_TRUE(g.IsSelected(1));
+  EXPECT_FALSE(g.IsSelected(2));
+  EXPECT_TRUE(g.IsSelected(3));
+  QTest::mouseClick(view()->viewport(), Qt::LeftButton, Qt::ControlModifier, cellCentre(1, 2));
+  EXPECT_FALSE(g.IsSelected(1));
+  click(2, 2);  // a plain click picks that row alone
+  EXPECT_EQ(QList<bool>({g.IsSelected(1), g.IsSelected(2), g.IsSelected(3)}), QList<bool>({false, true, false}));
+  QTest::mouseClick(view()->viewport(), Qt::LeftButton, Qt::ShiftModifier, cellCentre(3, 2));
+  EXPECT_EQ(QList<bool>({g.IsSelected(1), g.IsSelected(2), g.IsSelected(3)}), QList<bool>({false, true, true}));
+  EXPECT_EQ(view()->selectionModel()->selectedRows().size(), 2);
+
+  // By row: the current row is the selection, whole.
+  g.SelectionMode = flexSelectionByRow;
+  click(1, 5);
+  EXPECT_TRUE(g.IsSelected(1));
+  EXPECT_FALSE(g.IsSelected(3));
+  EXPECT_EQ(view()->selectionModel()->selectedRows().size(), 1);
+}
+
 TEST_F(GridWidget, AltDownDropsTheColumnsList) {
   FlexGridControl& g = f.fgItem;
   g.ColComboList(3) = "甲|乙|丙";
