@@ -9,6 +9,7 @@
 
 #include "platform/grid.h"
 #include "platform/text.h"
+#include "platform/vb.h"
 
 namespace {
 
@@ -22,37 +23,22 @@ constexpr int kMaxCols = 100'000;
 QJsonValue variantToJson(const QVariant& v) {
   if (!v.isValid()) return QJsonValue();
   QJsonObject o;
-  switch (v.typeId()) {
-    case QMetaType::Bool:
-      o["t"] = "b";
-      o["v"] = v.toBool();
-      break;
-    case QMetaType::Int:
-    case QMetaType::UInt:
-    case QMetaType::Short:
-    case QMetaType::UShort:
-    case QMetaType::Char:
-    case QMetaType::SChar:
-    case QMetaType::UChar:
-    case QMetaType::Long:
-    case QMetaType::LongLong:
-    case QMetaType::ULong:
-    case QMetaType::ULongLong:
-      o["t"] = "i";
-      o["v"] = QString::number(v.toLongLong());
-      break;
-    case QMetaType::Double:
-    case QMetaType::Float:
-      o["t"] = "d";
-      o["v"] = v.toDouble();
-      break;
-    case QMetaType::Nullptr:
-      o["t"] = "n";
-      break;
-    default:
-      o["t"] = "s";
-      o["v"] = v.toString();
-      break;
+  const int type = v.typeId();
+  if (type == QMetaType::Bool) {
+    o["t"] = "b";
+    o["v"] = v.toBool();
+  } else if (type == QMetaType::Nullptr) {
+    o["t"] = "n";
+  } else if (vb::IsNumber(v) && type != QMetaType::Double && type != QMetaType::Float &&
+             v.toDouble() == double(v.toLongLong())) {
+    o["t"] = "i";  // as text: a JSON number would lose digits beyond 2^53
+    o["v"] = QString::number(v.toLongLong());
+  } else if (vb::IsNumber(v)) {
+    o["t"] = "d";
+    o["v"] = v.toDouble();
+  } else {
+    o["t"] = "s";
+    o["v"] = v.toString();
   }
   return o;
 }

@@ -32,10 +32,17 @@ Qt::Alignment qtAlignment(int flexAlign) {
 
 // ================================================================= the Qt model
 
-GridTableModel::GridTableModel(FlexGrid& grid, QObject* parent) : QAbstractTableModel(parent), g_(grid) {
-  headerRows_ = (g_.FixedRows() >= 1 && g_.Rows() >= 1) ? 1 : 0;
-  rows_ = g_.Rows() - headerRows_;
-  cols_ = g_.Cols();
+GridTableModel::GridTableModel(FlexGrid& grid, QObject* parent) : QAbstractTableModel(parent), g_(&grid) {
+  headerRows_ = (g_->FixedRows() >= 1 && g_->Rows() >= 1) ? 1 : 0;
+  rows_ = g_->Rows() - headerRows_;
+  cols_ = g_->Cols();
+}
+
+void GridTableModel::detach() {
+  beginResetModel();
+  g_ = nullptr;
+  rows_ = cols_ = headerRows_ = 0;
+  endResetModel();
 }
 
 int GridTableModel::rowCount(const QModelIndex& parent) const { return parent.isValid() ? 0 : rows_; }
@@ -43,20 +50,20 @@ int GridTableModel::rowCount(const QModelIndex& parent) const { return parent.is
 int GridTableModel::columnCount(const QModelIndex& parent) const { return parent.isValid() ? 0 : cols_; }
 
 QVariant GridTableModel::cellData(int row, int col, int role) const {
-  if (row < 0 || row >= g_.Rows() || col < 0 || col >= g_.Cols()) return QVariant();
+  if (!g_ || row < 0 || row >= g_->Rows() || col < 0 || col >= g_->Cols()) return QVariant();
   switch (role) {
     case Qt::DisplayRole:
-      return g_.displayText(row, col);
+      return g_->displayText(row, col);
     case Qt::TextAlignmentRole:
-      return QVariant::fromValue(qtAlignment(g_.cellAlignment(row, col)));
+      return QVariant::fromValue(qtAlignment(g_->cellAlignment(row, col)));
     case Qt::ForegroundRole:
-      if (g_.hasCellColour(flexcpForeColor, row, col))
-        return QBrush(OleColor(long(g_.Cell(flexcpForeColor, row, col).toUInt())));
+      if (g_->hasCellColour(flexcpForeColor, row, col))
+        return QBrush(OleColor(long(g_->Cell(flexcpForeColor, row, col).toUInt())));
       return QVariant();
     case Qt::BackgroundRole:
-      if (g_.hasCellColour(flexcpBackColor, row, col))
-        return QBrush(OleColor(long(g_.Cell(flexcpBackColor, row, col).toUInt())));
-      if (g_.isFixedCell(row, col)) return QBrush(OleColor(vbButtonFace));
+      if (g_->hasCellColour(flexcpBackColor, row, col))
+        return QBrush(OleColor(long(g_->Cell(flexcpBackColor, row, col).toUInt())));
+      if (g_->isFixedCell(row, col)) return QBrush(OleColor(vbButtonFace));
       return QVariant();
     default:
       return QVariant();
@@ -70,7 +77,7 @@ QVariant GridTableModel::data(const QModelIndex& index, int role) const {
 
 QVariant GridTableModel::headerData(int section, Qt::Orientation orientation, int role) const {
   if (orientation != Qt::Horizontal || !headerRows_) return QVariant();
-  if (role == Qt::BackgroundRole && !g_.hasCellColour(flexcpBackColor, 0, section)) return QVariant();
+  if (role == Qt::BackgroundRole && !g_->hasCellColour(flexcpBackColor, 0, section)) return QVariant();
   return cellData(0, section, role);
 }
 
@@ -80,17 +87,19 @@ Qt::ItemFlags GridTableModel::flags(const QModelIndex& index) const {
 }
 
 void GridTableModel::resync() {
+  if (!g_) return;
   beginResetModel();
-  headerRows_ = (g_.FixedRows() >= 1 && g_.Rows() >= 1) ? 1 : 0;
-  rows_ = g_.Rows() - headerRows_;
-  cols_ = g_.Cols();
+  headerRows_ = (g_->FixedRows() >= 1 && g_->Rows() >= 1) ? 1 : 0;
+  rows_ = g_->Rows() - headerRows_;
+  cols_ = g_->Cols();
   endResetModel();
 }
 
 void GridTableModel::rowsInserted(int first, int count) {
-  const int header = (g_.FixedRows() >= 1 && g_.Rows() >= 1) ? 1 : 0;
-  if (header != headerRows_ || first < headerRows_ || rows_ + count != g_.Rows() - headerRows_ ||
-      g_.Cols() != cols_) {
+  if (!g_) return;
+  const int header = (g_->FixedRows() >= 1 && g_->Rows() >= 1) ? 1 : 0;
+  if (header != headerRows_ || first < headerRows_ || rows_ + count != g_->Rows() - headerRows_ ||
+      g_->Cols() != cols_) {
     resync();
     return;
   }
@@ -101,9 +110,10 @@ void GridTableModel::rowsInserted(int first, int count) {
 }
 
 void GridTableModel::rowsRemoved(int first, int count) {
-  const int header = (g_.FixedRows() >= 1 && g_.Rows() >= 1) ? 1 : 0;
-  if (header != headerRows_ || first < headerRows_ || rows_ - count != g_.Rows() - headerRows_ ||
-      g_.Cols() != cols_) {
+  if (!g_) return;
+  const int header = (g_->FixedRows() >= 1 && g_->Rows() >= 1) ? 1 : 0;
+  if (header != headerRows_ || first < headerRows_ || rows_ - count != g_->Rows() - headerRows_ ||
+      g_->Cols() != cols_) {
     resync();
     return;
   }
@@ -153,7 +163,7 @@ void GridEditor::focusOutEvent(QFocusEvent* e) {
 // ================================================================= the view
 
 GridView::GridView(GridHost& host, QWidget* parent)
-    : QTableView(parent), host_(host), model_(new GridTableModel(host.grid(), this)) {
+    : QTableView(parent), host_(&host), model_(new GridTableModel(host.grid(), this)) {
   setModel(model_);
   setEditTriggers(QAbstractItemView::NoEditTriggers);
   setSelectionMode(QAbstractItemView::NoSelection);
@@ -175,7 +185,7 @@ GridView::GridView(GridHost& host, QWidget* parent)
   horizontalHeader()->viewport()->installEventFilter(this);
   horizontalHeader()->viewport()->setMouseTracking(true);
   connect(horizontalHeader(), &QHeaderView::sectionResized, this, [this](int col, int, int size) {
-    if (syncing_ || col >= g().Cols()) return;
+    if (!host_ || syncing_ || col >= g().Cols()) return;
     g().cols_[size_t(col)].widthPx = size;  // the user dragged a caption border
     placeEditor();
   });
@@ -183,6 +193,13 @@ GridView::GridView(GridHost& host, QWidget* parent)
 }
 
 GridView::~GridView() = default;
+
+void GridView::detachHost() {
+  if (!host_) return;
+  host_ = nullptr;  // first: hiding the editor moves the focus, which must commit nothing
+  if (editor_) editor_->hide();
+  model_->detach();
+}
 
 int GridView::gridRowAt(int y) const {
   const int v = rowAt(y);
@@ -206,22 +223,24 @@ void GridView::resync() {
   applyDefaultSizes();
   applyLayout();
   syncing_ = false;
-  syncCurrent();
-  placeEditor();
+  afterRowsMoved();
 }
 
 void GridView::rowsInserted(int first, int count) {
   syncing_ = true;
   model_->rowsInserted(first, count);
   syncing_ = false;
-  syncCurrent();
-  placeEditor();
+  afterRowsMoved();
 }
 
 void GridView::rowsRemoved(int first, int count) {
   syncing_ = true;
   model_->rowsRemoved(first, count);
   syncing_ = false;
+  afterRowsMoved();
+}
+
+void GridView::afterRowsMoved() {
   syncCurrent();
   placeEditor();
 }
@@ -374,11 +393,13 @@ void GridView::showCell(int row, int col) {
 
 void GridView::scrollContentsBy(int dx, int dy) {
   QTableView::scrollContentsBy(dx, dy);
+  if (!host_) return;
   placeEditor();
 }
 
 void GridView::resizeEvent(QResizeEvent* e) {
   QTableView::resizeEvent(e);
+  if (!host_) return;
   placeEditor();
 }
 
@@ -503,6 +524,7 @@ bool GridView::event(QEvent* e) {
 
 void GridView::keyPressEvent(QKeyEvent* e) {
   e->accept();
+  if (!host_) return;
   if (g().editing() && editor_ && editor_->isVisible()) {
     editor_->deliver(e);  // typed ahead of the focus moving to the editor
     return;
@@ -513,11 +535,11 @@ void GridView::keyPressEvent(QKeyEvent* e) {
 void GridView::handleGridKey(QKeyEvent* e) {
   FlexGrid& grid = g();
   int code = 0, shift = 0, ascii = 0;
-  host_.translateKey(*e, code, shift, ascii);
+  host_->translateKey(*e, code, shift, ascii);
   const int key = e->key();
   const bool isTab = key == Qt::Key_Tab || key == Qt::Key_Backtab;
   if (code) {
-    host_.raiseKeyDown(code, shift);
+    host_->raiseKeyDown(code, shift);
     if (!code) return;
   }
   const bool extend = (e->modifiers() & Qt::ShiftModifier) && !isTab;
@@ -549,7 +571,7 @@ void GridView::handleGridKey(QKeyEvent* e) {
   }
   if (!ascii || isTab) return;
   const int typed = ascii;
-  host_.raiseKeyPress(ascii);
+  host_->raiseKeyPress(ascii);
   if (!ascii) return;
   if (ascii == 13) {
     grid.EditCell();
@@ -562,6 +584,8 @@ void GridView::handleGridKey(QKeyEvent* e) {
 }
 
 void GridView::inputMethodEvent(QInputMethodEvent* e) {
+  e->accept();
+  if (!host_) return;
   // A character composed by an input method opens the editor with it.
   if (!e->commitString().isEmpty() && !g().editing()) {
     const QString text = e->commitString();
@@ -573,9 +597,10 @@ void GridView::inputMethodEvent(QInputMethodEvent* e) {
 }
 
 bool GridView::handleEditorKey(QKeyEvent* e) {
+  if (!host_) return true;
   FlexGrid& grid = g();
   int code = 0, shift = 0, ascii = 0;
-  host_.translateKey(*e, code, shift, ascii);
+  host_->translateKey(*e, code, shift, ascii);
   if (!grid.editing()) return true;  // the window's key handler ended the edit
   const int key = e->key();
   const bool alt = e->modifiers() & Qt::AltModifier;
@@ -590,17 +615,17 @@ bool GridView::handleEditorKey(QKeyEvent* e) {
       if (!grid.commitEdit()) return true;
       // Committed and staying on the cell; the grid then sees the Enter as its own key.
       int c = code;
-      if (c) host_.raiseKeyDown(c, shift);
+      if (c) host_->raiseKeyDown(c, shift);
       if (!c) return true;
       int a = 13;
-      host_.raiseKeyPress(a);
+      host_->raiseKeyPress(a);
       return true;
     }
     case Qt::Key_Tab:
     case Qt::Key_Backtab: {
       if (!grid.commitEdit()) return true;
       int c = code;
-      if (c) host_.raiseKeyDown(c, shift);
+      if (c) host_->raiseKeyDown(c, shift);
       if (!c) return true;
       const bool forward = key == Qt::Key_Tab && !(e->modifiers() & Qt::ShiftModifier);
       if (!navigate(forward ? Move::Next : Move::Previous, false)) leaveGrid(forward);
@@ -615,7 +640,7 @@ bool GridView::handleEditorKey(QKeyEvent* e) {
       if (listShown) return false;
       if (!grid.commitEdit()) return true;
       int c = code;
-      if (c) host_.raiseKeyDown(c, shift);
+      if (c) host_->raiseKeyDown(c, shift);
       if (c) navigate(key == Qt::Key_Up ? Move::Up : Move::Down, false);
       return true;
     }
@@ -626,6 +651,7 @@ bool GridView::handleEditorKey(QKeyEvent* e) {
 }
 
 void GridView::editorFocusLost(QFocusEvent* e) {
+  if (!host_) return;
   FlexGrid& grid = g();
   if (!grid.editing() || grid.validating()) return;
   // A list popping up or another window taking over is no leaving of the cell.
@@ -637,6 +663,7 @@ void GridView::editorFocusLost(QFocusEvent* e) {
 
 void GridView::focusInEvent(QFocusEvent* e) {
   QTableView::focusInEvent(e);
+  if (!host_) return;
   if (g().editing() && editor_ && editor_->isVisible()) editor_->setFocus();
 }
 
@@ -647,7 +674,7 @@ void GridView::editStarted() {
   if (!editor_) {
     editor_ = new GridEditor(*this, viewport());
     connect(editor_, &QLineEdit::textEdited, this, [this](const QString& text) {
-      g().editorTextChanged(text);
+      if (host_) g().editorTextChanged(text);
     });
   }
   editor_->setFont(font());
@@ -663,7 +690,7 @@ void GridView::editStarted() {
       completer_->setCompletionMode(QCompleter::UnfilteredPopupCompletion);
       completer_->setWidget(editor_);
       connect(completer_, qOverload<const QString&>(&QCompleter::activated), this, [this](const QString& item) {
-        if (!editor_ || !g().editing()) return;
+        if (!host_ || !editor_ || !g().editing()) return;
         editor_->setText(item);
         g().editorTextChanged(item);
       });
@@ -719,6 +746,7 @@ bool GridView::commitBeforeMouse() {
 }
 
 void GridView::mousePressEvent(QMouseEvent* e) {
+  if (!host_) return;
   const QPoint pos = e->position().toPoint();
   updateMouseCell(pos);
   pressedInside_ = false;
@@ -755,6 +783,7 @@ void GridView::mousePressEvent(QMouseEvent* e) {
 }
 
 void GridView::mouseMoveEvent(QMouseEvent* e) {
+  if (!host_) return;
   const QPoint pos = e->position().toPoint();
   updateMouseCell(pos);
   FlexGrid& grid = g();
@@ -767,6 +796,7 @@ void GridView::mouseMoveEvent(QMouseEvent* e) {
 }
 
 void GridView::mouseReleaseEvent(QMouseEvent* e) {
+  if (!host_) return;
   updateMouseCell(e->position().toPoint());
   if (e->button() != Qt::LeftButton) return;
   const bool inside = pressedInside_ && viewport()->rect().contains(e->position().toPoint());
@@ -775,16 +805,17 @@ void GridView::mouseReleaseEvent(QMouseEvent* e) {
     skipNextClick_ = false;
     return;
   }
-  if (inside) host_.raiseClick();
+  if (inside) host_->raiseClick();
 }
 
 void GridView::mouseDoubleClickEvent(QMouseEvent* e) {
+  if (!host_) return;
   const QPoint pos = e->position().toPoint();
   updateMouseCell(pos);
   if (e->button() != Qt::LeftButton) return;
   skipNextClick_ = true;
   pressedInside_ = true;
-  host_.raiseDblClick();
+  host_->raiseDblClick();
   FlexGrid& grid = g();
   const int r = gridRowAt(pos.y()), c = gridColAt(pos.x());
   if (grid.Editable() == flexEDKbdMouse && r == grid.Row() && c == grid.Col() && !grid.editing())
@@ -793,11 +824,13 @@ void GridView::mouseDoubleClickEvent(QMouseEvent* e) {
 
 void GridView::leaveEvent(QEvent* e) {
   QTableView::leaveEvent(e);
+  if (!host_) return;
   g().setMouseCell(-1, -1);
 }
 
 void GridView::changeEvent(QEvent* e) {
   QTableView::changeEvent(e);
+  if (!host_) return;
   if (e->type() == QEvent::FontChange) {
     applyDefaultSizes();
     applyLayout();
@@ -809,6 +842,7 @@ void GridView::changeEvent(QEvent* e) {
 // caption click sorts when ExplorerBar says so.
 bool GridView::eventFilter(QObject* watched, QEvent* e) {
   if (watched != horizontalHeader()->viewport()) return QTableView::eventFilter(watched, e);
+  if (!host_) return true;
   QHeaderView* header = horizontalHeader();
   auto cellAt = [&](QMouseEvent* me) {
     const int c = header->logicalIndexAt(me->position().toPoint());
@@ -835,7 +869,7 @@ bool GridView::eventFilter(QObject* watched, QEvent* e) {
       headerPressCol_ = c;
       if (e->type() == QEvent::MouseButtonDblClick) {
         headerPressedInside_ = false;
-        host_.raiseDblClick();
+        host_->raiseDblClick();
       }
       return true;
     }
@@ -845,7 +879,7 @@ bool GridView::eventFilter(QObject* watched, QEvent* e) {
       if (!headerPressedInside_) return false;
       headerPressedInside_ = false;
       if (me->button() != Qt::LeftButton || c != headerPressCol_) return true;
-      host_.raiseClick();
+      host_->raiseClick();
       g().CaptionSort(c);
       return true;
     }

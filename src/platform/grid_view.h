@@ -44,6 +44,8 @@ class GridTableModel : public QAbstractTableModel {
   int headerRows() const { return headerRows_; }
   int gridRow(int viewRow) const { return viewRow + headerRows_; }
   int viewRow(int gridRow) const { return gridRow - headerRows_; }
+  // The grid goes away: no rows, no data from here on.
+  void detach();
 
   // Followers of the grid's changes (grid coordinates).
   void resync();
@@ -53,7 +55,7 @@ class GridTableModel : public QAbstractTableModel {
 
  private:
   QVariant cellData(int row, int col, int role) const;
-  const FlexGrid& g_;
+  const FlexGrid* g_;
   int rows_ = 0;  // as last told to the view
   int cols_ = 0;
   int headerRows_ = 0;
@@ -82,6 +84,9 @@ class GridView : public QTableView {
  public:
   GridView(GridHost& host, QWidget* parent = nullptr);
   ~GridView() override;
+  // The control lets go of its view (its window is being unloaded): the view
+  // shows nothing more and takes no input until Qt deletes it.
+  void detachHost();
 
   GridTableModel& tableModel() { return *model_; }
   GridEditor* editor() const { return editor_; }
@@ -127,8 +132,9 @@ class GridView : public QTableView {
  private:
   friend class GridEditor;
   enum class Move { Left, Right, Up, Down, Home, End, PageUp, PageDown, First, Last, Next, Previous };
-  FlexGrid& g() { return host_.grid(); }
-  const FlexGrid& g() const { return host_.grid(); }
+  FlexGrid& g() { return host_->grid(); }
+  const FlexGrid& g() const { return host_->grid(); }
+  void afterRowsMoved();
   void applyLayout();
   void applyColumn(int col);
   void applyRow(int row);
@@ -150,7 +156,7 @@ class GridView : public QTableView {
   void updateMouseCell(const QPoint& viewportPos);
   bool commitBeforeMouse();
 
-  GridHost& host_;
+  GridHost* host_;
   GridTableModel* model_;
   QPointer<GridEditor> editor_;
   QCompleter* completer_ = nullptr;

@@ -8,7 +8,9 @@ FlexGridControl::FlexGridControl(Form* form, const QString& name) : Control(form
 
 FlexGridControl::FlexGridControl(Control& container, const QString& name) : Control(container, name) {}
 
-FlexGridControl::~FlexGridControl() = default;
+FlexGridControl::~FlexGridControl() {
+  if (view_) view_->detachHost();
+}
 
 QWidget* FlexGridControl::CreateWidget(QWidget* parent) {
   view_ = new GridView(*this, parent);
@@ -16,6 +18,7 @@ QWidget* FlexGridControl::CreateWidget(QWidget* parent) {
 }
 
 void FlexGridControl::ResetState() {
+  if (view_) view_->detachHost();
   view_ = nullptr;
   resetGrid();
 }
