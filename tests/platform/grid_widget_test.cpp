@@ -401,7 +401,12 @@ TEST_F(GridWidget, TheViewFollowsTheGrid) {
 
 TEST_F(GridWidget, UnloadingPutsTheGridBack) {
   f.fgItem.AddItem("\tx");
+  type("typed");  // an open edit goes with the window, uncommitted
+  ASSERT_TRUE(editorOpen());
+  rec.log.clear();
   ASSERT_TRUE(f.Unload());
+  QCoreApplication::processEvents();
+  EXPECT_TRUE(rec.log.isEmpty()) << rec.log.join(" ").toStdString();
   EXPECT_FALSE(f.IsLoaded());
   EXPECT_EQ(f.fgItem.Rows(), 1);  // touching it loads the window again, fresh
   EXPECT_TRUE(f.IsLoaded());
