@@ -540,7 +540,9 @@ void GridView::handleGridKey(QKeyEvent* e) {
   const bool isTab = key == Qt::Key_Tab || key == Qt::Key_Backtab;
   if (code) {
     host_->raiseKeyDown(code, shift);
-    if (!code) return;
+    // A handler that zeroed the key, or hid the window or moved the focus
+    // (a pick on Enter or Space), ends the key here.
+    if (!code || !keyStillOurs()) return;
   }
   const bool extend = (e->modifiers() & Qt::ShiftModifier) && !isTab;
   const bool ctrl = e->modifiers() & Qt::ControlModifier;
@@ -572,7 +574,7 @@ void GridView::handleGridKey(QKeyEvent* e) {
   if (!ascii || isTab) return;
   const int typed = ascii;
   host_->raiseKeyPress(ascii);
-  if (!ascii) return;
+  if (!ascii || !keyStillOurs()) return;
   if (ascii == 13) {
     grid.EditCell();
   } else if (ascii >= 32) {
@@ -581,6 +583,12 @@ void GridView::handleGridKey(QKeyEvent* e) {
     grid.EditCell(&text);
     openedByTyping_ = false;
   }
+}
+
+bool GridView::keyStillOurs() const {
+  if (!host_ || !isVisible()) return false;
+  const QWidget* now = QApplication::focusWidget();
+  return !now || now == this || isAncestorOf(now);
 }
 
 void GridView::inputMethodEvent(QInputMethodEvent* e) {

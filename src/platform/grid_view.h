@@ -145,6 +145,8 @@ class GridView : public QTableView {
   bool navigate(Move move, bool extend);
   void userMoveTo(int row, int col, int rowSel, int colSel);
   void handleGridKey(QKeyEvent* e);
+  // False once a key's handler hid the window or moved the focus elsewhere.
+  bool keyStillOurs() const;
   // True when the editor took the key; false to let it type.
   bool handleEditorKey(QKeyEvent* e);
   void editorFocusLost(QFocusEvent* e);

@@ -146,6 +146,17 @@ TEST_F(GridWidget, KeyHandlersCanSwallowAndRefuse) {
   EXPECT_EQ(g.TextMatrix(1, 1), "1");
   EXPECT_EQ(rec.take(), QStringList({"KeyDown(55,0)", "KeyPress(55)", "BeforeEdit(1,1)"}));
 
+  // A KeyDown that moves the focus away ends the key there.
+  onKeyPress = nullptr;
+  onKeyDown = [this](int&, int) { f.txtAfter.SetFocus(); };
+  g.Col = 3;
+  rec.log.clear();
+  type("b");
+  EXPECT_FALSE(editorOpen());
+  EXPECT_EQ(rec.take(), QStringList({"KeyDown(66,0)"}));
+  onKeyDown = nullptr;
+  ASSERT_TRUE(g.SetFocus());
+
   // Not editable: the keys still arrive, no editor opens.
   g.Editable = flexEDNone;
   g.Col = 3;
@@ -366,6 +377,9 @@ TEST_F(GridWidget, TheViewFollowsTheGrid) {
   EXPECT_EQ(view()->model()->headerData(3, Qt::Horizontal, Qt::ForegroundRole).value<QBrush>().color(),
             QColor(255, 0, 0));
 
+  const int height = g.RowHeight(2);
+  g.FontSize = 20;  // the grid's font sizes its rows and its AutoSize
+  EXPECT_GT(g.RowHeight(2), height);
   g.RowHeight(2) = 1;  // a deleted line: no height, not shown
   EXPECT_TRUE(view()->isRowHidden(1));
   EXPECT_EQ(g.RowHeight(2), 0);
