@@ -3,6 +3,11 @@
 // a display (loaders, printing and tests use it as it is); FlexGridControl
 // (grid_widget.h) puts it on a form, over the very same data.
 //
+// Members read and assign like the window runtime's properties:
+//   fg.Rows = fg.FixedRows();  fg.TextMatrix(r, 3) = "TAX";  QString t = fg.TextMatrix(r, 3);
+//   fg.RowData(r) = 9;  int state = fg.RowData(r)().toInt();
+//   fg.Cell(flexcpForeColor, r, fg.FixedCols(), r, fg.Cols() - 1) = vbRed;
+//
 // Rules the windows rely on:
 // - Rows and Cols count the fixed rows and columns. Shrinking drops rows or
 //   columns at the end; Rows = 0 is allowed. Fixed counts never exceed the
@@ -26,9 +31,8 @@
 //
 // Editing (see also grid_widget.h for the keys):
 // - An edit opens only when Editable is not 0 and the cell is neither fixed nor
-//   hidden.
-//   BeforeEdit(Row, Col, Cancel) comes first and may refuse; StartEdit(Row,
-//   Col, Cancel) follows once the editor holds its text.
+//   hidden. BeforeEdit(Row, Col, Cancel) comes first and may refuse;
+//   StartEdit(Row, Col, Cancel) follows once the editor holds its text.
 // - A commit raises ValidateEdit(Row, Col, Cancel) with the editor's text in
 //   EditText, the cell still holding its old text. The handler may change
 //   EditText, write other cells, move Row/Col or open modal windows. Cancel
