@@ -762,10 +762,12 @@ void GridView::mousePressEvent(QMouseEvent* e) {
   if (focusPolicy() != Qt::NoFocus && !hasFocus() && !(editor_ && editor_->hasFocus()))
     setFocus(Qt::MouseFocusReason);
   if (!commitBeforeMouse()) return;
-  pressedInside_ = true;
   FlexGrid& grid = g();
   const int r = gridRowAt(pos.y()), c = gridColAt(pos.x());
-  if (r < 0 || c < 0 || grid.isFixedCell(r, c)) return;
+  // Fixed cells are no place to click on; under the last row is (MouseRow tells).
+  if (r >= 0 && c >= 0 && grid.isFixedCell(r, c)) return;
+  pressedInside_ = true;
+  if (r < 0 || c < 0) return;
   const bool shiftKey = e->modifiers() & Qt::ShiftModifier;
   const bool ctrlKey = e->modifiers() & Qt::ControlModifier;
   if (grid.SelectionMode() == flexSelectionListBox) {
@@ -821,11 +823,12 @@ void GridView::mouseDoubleClickEvent(QMouseEvent* e) {
   const QPoint pos = e->position().toPoint();
   updateMouseCell(pos);
   if (e->button() != Qt::LeftButton) return;
-  skipNextClick_ = true;
-  pressedInside_ = true;
-  host_->raiseDblClick();
   FlexGrid& grid = g();
   const int r = gridRowAt(pos.y()), c = gridColAt(pos.x());
+  skipNextClick_ = true;
+  if (r >= 0 && c >= 0 && grid.isFixedCell(r, c)) return;
+  pressedInside_ = true;
+  host_->raiseDblClick();
   if (grid.Editable() == flexEDKbdMouse && r == grid.Row() && c == grid.Col() && !grid.editing())
     grid.EditCell();
 }
@@ -846,8 +849,8 @@ void GridView::changeEvent(QEvent* e) {
   }
 }
 
-// The caption row is the horizontal header: its clicks are the grid's, and a
-// caption click sorts when ExplorerBar says so.
+// The caption row is the horizontal header. A click on a caption raises no
+// Click (as on every fixed cell); with ExplorerBar it sorts by that column.
 bool GridView::eventFilter(QObject* watched, QEvent* e) {
   if (watched != horizontalHeader()->viewport()) return QTableView::eventFilter(watched, e);
   if (!host_) return true;
@@ -873,12 +876,8 @@ bool GridView::eventFilter(QObject* watched, QEvent* e) {
       if (me->button() != Qt::LeftButton) return true;
       if (focusPolicy() != Qt::NoFocus && !hasFocus()) setFocus(Qt::MouseFocusReason);
       if (!commitBeforeMouse()) return true;
-      headerPressedInside_ = c >= 0;
+      headerPressedInside_ = c >= 0 && e->type() == QEvent::MouseButtonPress;
       headerPressCol_ = c;
-      if (e->type() == QEvent::MouseButtonDblClick) {
-        headerPressedInside_ = false;
-        host_->raiseDblClick();
-      }
       return true;
     }
     case QEvent::MouseButtonRelease: {
@@ -886,9 +885,7 @@ bool GridView::eventFilter(QObject* watched, QEvent* e) {
       const int c = cellAt(me);
       if (!headerPressedInside_) return false;
       headerPressedInside_ = false;
-      if (me->button() != Qt::LeftButton || c != headerPressCol_) return true;
-      host_->raiseClick();
-      g().CaptionSort(c);
+      if (me->button() == Qt::LeftButton && c == headerPressCol_) g().CaptionSort(c);
       return true;
     }
     default:

@@ -28,9 +28,11 @@
 // - Leaving the grid with the editor open (a click elsewhere) commits the edit;
 //   refused, the editor stays open with its text.
 // Mouse: a click makes the cell under it current (AfterRowColChange), then
-// raises Click; a click on a caption raises Click with MouseRow 0 and, with
-// ExplorerBar, sorts. A double click raises DblClick and, with Editable 2,
-// opens the editor.
+// raises Click; a click under the last row raises Click with MouseRow -1 and
+// moves nothing. Fixed cells take no clicks: a click on a caption raises no
+// Click and, with ExplorerBar, sorts (BeforeSort, where a handler may use the
+// click instead, and AfterSort). A double click raises DblClick and, with
+// Editable 2, opens the editor.
 
 #include <QPointer>
 

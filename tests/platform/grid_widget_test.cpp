@@ -287,15 +287,26 @@ TEST_F(GridWidget, MouseClicksCaptionsAndDoubleClicks) {
   EXPECT_EQ(g.Row(), 2);
   EXPECT_EQ(rec.take(), QStringList({"Click(-1,5)"}));
 
-  // A caption click: Click on row 0, then the sort when ExplorerBar says so.
-  g.ExplorerBar = flexExSort;
+  // A caption click sorts when ExplorerBar says so, and is no Click; neither
+  // is a click on a fixed column.
   QHeaderView* header = view()->horizontalHeader();
   const int x = header->sectionViewportPosition(1) + header->sectionSize(1) / 2;
   QTest::mouseClick(header->viewport(), Qt::LeftButton, {}, QPoint(x, header->height() / 2));
-  EXPECT_EQ(rec.take(), QStringList({"Click(0,1)", "BeforeSort(1,1)", "AfterSort(1,1)"}));
+  EXPECT_TRUE(rec.take().isEmpty());
+  EXPECT_EQ(g.MouseRow(), 0);
+  EXPECT_EQ(g.MouseCol(), 1);
+  g.ExplorerBar = flexExSort;
+  QTest::mouseClick(header->viewport(), Qt::LeftButton, {}, QPoint(x, header->height() / 2));
+  EXPECT_EQ(rec.take(), QStringList({"BeforeSort(1,1)", "AfterSort(1,1)"}));
   QTest::mouseClick(header->viewport(), Qt::LeftButton, {}, QPoint(x, header->height() / 2));
   EXPECT_EQ(g.TextMatrix(1, 1), "3");
+  g.FixedCols = 2;
   rec.log.clear();
+  click(3, 1);
+  EXPECT_TRUE(rec.take().isEmpty());
+  EXPECT_EQ(g.Row(), 2);
+  EXPECT_EQ(g.Col(), 5);
+  g.FixedCols = 0;
 
   // A double click raises DblClick and, editable by mouse, opens the editor.
   QTest::mouseDClick(view()->viewport(), Qt::LeftButton, {}, cellCentre(2, 5));
