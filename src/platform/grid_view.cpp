@@ -252,6 +252,7 @@ void GridView::cellsChanged(int row1, int col1, int row2, int col2) {
 void GridView::applyDefaultSizes() {
   verticalHeader()->setDefaultSectionSize(g().defaultRowHeightPx());
   horizontalHeader()->setDefaultSectionSize(g().defaultColWidthPx());
+  if (model_->headerRows()) applyRow(0);
 }
 
 void GridView::applyLayout() {
@@ -274,7 +275,8 @@ void GridView::applyColumn(int col) {
 void GridView::applyRow(int row) {
   const int px = g().rowHeightPx(row);
   if (model_->headerRows() && row == 0) {
-    if (px > 0) horizontalHeader()->setFixedHeight(px);
+    // The caption row is as high as the grid says, so RowHeight(0) is what shows.
+    horizontalHeader()->setFixedHeight(px >= 0 ? px : g().defaultRowHeightPx());
     return;
   }
   const int v = model_->viewRow(row);

@@ -379,6 +379,7 @@ TEST_F(GridWidget, TheViewFollowsTheGrid) {
   EXPECT_EQ(view()->model()->headerData(3, Qt::Horizontal).toString(), "物料編號");
   EXPECT_EQ(view()->model()->rowCount(), 3);
   EXPECT_TRUE(view()->isColumnHidden(0));
+  EXPECT_EQ(int(PixelsToTwipsY(header->height()) + 0.5), g.RowHeight(0));
 
   g.ColFormat(8) = "#,##0.00";
   g.TextMatrix(1, 8) = "1250";
