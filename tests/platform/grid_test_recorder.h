@@ -5,17 +5,9 @@
 #include <QString>
 #include <QStringList>
 #include <functional>
-#include <ostream>
 
 #include "platform/grid.h"
 #include "support/forms_testing.h"
-
-// Readable failure messages for lists of texts.
-inline void PrintTo(const QStringList& l, std::ostream* os) {
-  *os << "{ ";
-  for (const QString& s : l) *os << '"' << s.toStdString() << "\" ";
-  *os << "}";
-}
 
 struct GridRecorder {
   QStringList log;
