@@ -3,10 +3,6 @@
 #include <gtest/gtest.h>
 
 #include <QThread>
-#include <arpa/inet.h>
-#include <netinet/in.h>
-#include <sys/socket.h>
-#include <unistd.h>
 
 #include "foundation/connection.h"
 #include "foundation/dialect.h"
@@ -279,18 +275,8 @@ TEST_P(ConnectionOnServer, WrongAndRightPassword) {
 }
 
 TEST_P(ConnectionOnServer, UnreachableServer) {
-  int port = 0;
-  {
-    const int fd = ::socket(AF_INET, SOCK_STREAM, 0);
-    sockaddr_in addr{};
-    addr.sin_family = AF_INET;
-    addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    socklen_t len = sizeof(addr);
-    ASSERT_EQ(::bind(fd, reinterpret_cast<sockaddr*>(&addr), sizeof(addr)), 0);
-    ::getsockname(fd, reinterpret_cast<sockaddr*>(&addr), &len);
-    port = ntohs(addr.sin_port);
-    ::close(fd);
-  }
+  // Nothing listens on port 1 of the loopback: the connection is refused.
+  const int port = 1;
   const QString secret = QStringLiteral("unreach9Pw");
   storeConnection(serverString(GetParam(), port, PgUser(), QStringLiteral("postgres")), secret);
   EXPECT_FALSE(InitGCNT());

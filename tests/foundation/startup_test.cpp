@@ -131,6 +131,7 @@ TEST_P(StartUpOnEngines, WithoutTheParameterTableTheFailureIsOnlyLogged) {
   exec("DROP TABLE xxPARAM");
   QString v = "kept";
   EXPECT_FALSE(getParamValue("CUSTAPP", v));
+  EXPECT_NE(vb::Err().Number, 0);  // the database layer's failure is the current error
   EXPECT_EQ(v, "kept");
   EXPECT_TRUE(errBytes().contains("(getParamValue)\r\n"));
   EXPECT_TRUE(prompts.boxes().isEmpty());
