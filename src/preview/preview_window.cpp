@@ -17,6 +17,7 @@ namespace {
 
 constexpr long kWindowColor = 0x800000;
 constexpr long kButtonColor = 0xC0C0C0;
+constexpr long kPaperBackdrop = 0x808080;  // around the paper on screen
 const QString kCaption = QStringLiteral("報表預覽畫面");
 const QString kCsvFilter = QStringLiteral("csv檔案(*.csv)|*.csv|所有檔案|*.*|");
 
@@ -68,6 +69,7 @@ void PreviewWindow::Design() {
 
   vsFrame.Align = 1;
   vsFrame.Height = 600;
+  vsFrame.BackColor = vbButtonFace;
   struct Place {
     CommandButton* button;
     double left, width, height;
@@ -118,6 +120,7 @@ void PreviewWindow::Design() {
     vsp.Move(75, 30, 11670, 7425);
     fgList.Move(0, 0, 3945, 4545);
   }
+  vsp.BackColor = kPaperBackdrop;
   fgList.Visible = false;
 }
 

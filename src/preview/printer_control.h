@@ -45,7 +45,6 @@ class PagePrinterControl : public Control {
  protected:
   QWidget* CreateWidget(QWidget* parent) override;
   void ResetState() override;
-  long DefaultBackColor() const override { return 0x808080; }
 
  private:
   void makePrinter();
