@@ -7,33 +7,13 @@
 
 namespace {
 
-PreviewStyle printStyle() {
-  PreviewStyle s;
-  s.report = true;
-  s.reportReset = true;
-  s.separators = QStringLiteral("#;");
-  s.resetFont = QStringLiteral("標楷體");
-  s.saveDocLeft = 4890;
-  s.saveDocWidth = 810;
-  s.printPageLeft = 5700;
-  s.printLeft = 6840;
-  return s;
-}
-
 const QString kEditionVaskeld9 = QStringLiteral("VASKELD9");
 
 }  // namespace
 
-frmPrint::frmPrint() : ReportPreviewWindow("frmPrint", printStyle()) { BVR_ON(vsp, EndDoc); }
+frmPrint::frmPrint() : ReportPreviewWindow("frmPrint", {4890, 810, 5700, 6840, false}) { BVR_ON(vsp, EndDoc); }
 
-void frmPrint::Form_Load() {
-  Caption = QStringLiteral("報表預覽畫面");
-  vsp->SettingA = false;
-  vsp->SettingB = true;
-  vsp->setPreviewPage(1);
-  vsp->setTableSep(style_.separators);
-  applyReportSettings(10, false);
-}
+void frmPrint::Form_Load() { loadReportSettings(10); }
 
 void frmPrint::vsp_EndDoc() {
   readCustApp();
@@ -53,16 +33,7 @@ void frmPrint::vsp_EndDoc() {
     } else {
       p.Text(gvCustApp == kEditionVaskeld9 ? gvReportHeader : vb::UCase(gvReportHeader));
     }
-    p.setFontSize(15);
-    p.setFontBold(true);
-    p.setTextAlign(7);
-    p.setCurrentY(700);
-    p.setCurrentX(p.MarginLeft());
-    p.Text(fvHeader);
-    p.setCurrentY(p.MarginTop() - 300);
-    p.setFontSize(8);
-    p.setTextAlign(2);
-    p.Text(PrintTimeText());
+    writeTitleAndTime(p);
     p.setCurrentX(p.MarginLeft());
     p.setCurrentY(p.PageHeight() - p.MarginBottom() + 150);
     p.setFontSize(8);

@@ -11,27 +11,13 @@
 
 namespace {
 
-PreviewStyle signStyle() {
-  PreviewStyle s;
-  s.report = true;
-  s.reportReset = true;
-  s.separators = QStringLiteral("#;");
-  s.resetFont = QStringLiteral("標楷體");
-  s.saveDocAtDesign = true;
-  s.saveDocLeft = 5070;
-  s.saveDocWidth = 960;
-  s.printPageLeft = 6030;
-  s.printLeft = 7170;
-  return s;
-}
-
 // The edition that signs only the last page. The edition code is compared
 // upper-cased, as it is read.
 const QString kEditionSignLast = vb::UCase(QStringLiteral("Qelvo"));
 
 }  // namespace
 
-frmPrintSign::frmPrintSign() : ReportPreviewWindow("frmPrintSign", signStyle()) { BVR_ON(vsp, EndDoc); }
+frmPrintSign::frmPrintSign() : ReportPreviewWindow("frmPrintSign", {5070, 960, 6030, 7170, true}) { BVR_ON(vsp, EndDoc); }
 
 QString frmPrintSign::DefaultSignLine() {
   return QStringLiteral("部門主管:") + QString(29, u' ') + QStringLiteral("單位主管:") +
@@ -58,7 +44,6 @@ void frmPrintSign::Design() {
 }
 
 void frmPrintSign::Form_Load() {
-  Caption = QStringLiteral("報表預覽畫面");
   if (getParamValue(QStringLiteral("SlipRemark"), fvSignLine1)) fvSignLine1 = vb::UCase(fvSignLine1);
   else fvSignLine1 = DefaultSignLine();
   if (FileExists(G.gsLogoFile)) {
@@ -66,11 +51,7 @@ void frmPrintSign::Form_Load() {
     if (!picture.isNull()) imgLogo.Picture = picture;
     else vb::Err().Clear();  // the built-in icon stays
   }
-  vsp->SettingA = false;
-  vsp->SettingB = true;
-  vsp->setPreviewPage(1);
-  vsp->setTableSep(style_.separators);
-  applyReportSettings(11, false);
+  loadReportSettings(11);
 }
 
 void frmPrintSign::vsp_EndDoc() {
@@ -86,16 +67,7 @@ void frmPrintSign::vsp_EndDoc() {
     p.Y2 = 500 + imgLogo.Height;
     p.DrawPicture(logo);
     p.setFontName(QStringLiteral("標楷體"));
-    p.setFontSize(15);
-    p.setFontBold(true);
-    p.setTextAlign(7);
-    p.setCurrentY(700);
-    p.setCurrentX(p.MarginLeft());
-    p.Text(fvHeader);
-    p.setCurrentY(p.MarginTop() - 300);
-    p.setFontSize(8);
-    p.setTextAlign(2);
-    p.Text(PrintTimeText());
+    writeTitleAndTime(p);
     if (!(gvCustApp == kEditionSignLast && i != pages)) {
       p.setCurrentX(p.MarginLeft());
       p.setCurrentY(p.PageHeight() - p.MarginBottom() + 300);

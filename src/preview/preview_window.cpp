@@ -136,8 +136,13 @@ void PreviewWindow::Form_QueryUnload(int& Cancel, int UnloadMode) {
   Hide();
 }
 
-void PreviewWindow::applyReportSettings(double fontSize, bool withBoldAndAlign) {
+void PreviewWindow::applyResetSettings(double fontSize, bool withBoldAndAlign) {
   PagePrinter& p = *vsp;
+  p.SettingA = false;
+  p.SettingB = true;
+  p.setPreviewPage(1);
+  p.setTableSep(style_.separators);
+  if (!style_.reportReset) return;
   p.setLineSpacing(120);
   p.SettingD = 70;
   p.setTableBorder(PagePrinter::kBorderAll);
@@ -160,11 +165,7 @@ void PreviewWindow::ResetPage(std::optional<int> pvFGCols) {
     ErrLog(procName("ResetPage"));
     return;
   }
-  vsp->SettingA = false;
-  vsp->SettingB = true;
-  vsp->setPreviewPage(1);
-  vsp->setTableSep(style_.separators);
-  if (style_.reportReset) applyReportSettings(10, true);
+  applyResetSettings(10, true);
   fgList.ClipSeparators = vsp->TableSep();
   fgList.Cols = pvFGCols.value_or(100);
   cmdSaveDoc.Visible = pvFGCols.has_value();
@@ -309,6 +310,45 @@ void BlankPreviewWindow::PrintFile(const QString& pvFileName, const std::optiona
 }
 
 // ---- report windows -------------------------------------------------------------------
+
+namespace {
+
+PreviewStyle reportStyle(const ReportPreviewWindow::Buttons& b) {
+  PreviewStyle s;
+  s.report = true;
+  s.reportReset = true;
+  s.separators = QStringLiteral("#;");
+  s.resetFont = QStringLiteral("標楷體");
+  s.saveDocAtDesign = b.saveDocAtDesign;
+  s.saveDocLeft = b.saveDocLeft;
+  s.saveDocWidth = b.saveDocWidth;
+  s.printPageLeft = b.printPageLeft;
+  s.printLeft = b.printLeft;
+  return s;
+}
+
+}  // namespace
+
+ReportPreviewWindow::ReportPreviewWindow(const QString& name, const Buttons& buttons)
+    : PreviewWindow(name, reportStyle(buttons)) {}
+
+void ReportPreviewWindow::loadReportSettings(double fontSize) {
+  Caption = kCaption;
+  applyResetSettings(fontSize, false);
+}
+
+void ReportPreviewWindow::writeTitleAndTime(PagePrinter& p) {
+  p.setFontSize(15);
+  p.setFontBold(true);
+  p.setTextAlign(7);
+  p.setCurrentY(700);
+  p.setCurrentX(p.MarginLeft());
+  p.Text(fvHeader);
+  p.setCurrentY(p.MarginTop() - 300);
+  p.setFontSize(8);
+  p.setTextAlign(2);
+  p.Text(PrintTimeText());
+}
 
 void ReportPreviewWindow::readCustApp() {
   QString value;

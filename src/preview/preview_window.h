@@ -98,9 +98,11 @@ class PreviewWindow : public Form {
   void Form_Resize() override;
   void Form_QueryUnload(int& Cancel, int UnloadMode) override;
 
-  // The report settings of the reset table (line spacing to text alignment),
-  // in its order; the load of the report windows leaves out bold and alignment.
-  void applyReportSettings(double fontSize, bool withBoldAndAlign);
+  // The page printer settings of the reset, in their order: preview page and
+  // separators, then on the windows that have them the report settings (line
+  // spacing to text alignment) in fontSize points. The load of the report
+  // windows leaves out bold and alignment.
+  void applyResetSettings(double fontSize, bool withBoldAndAlign);
   // The error trap's procedure name: the window's name and the procedure's.
   QString procName(const char* procedure) const;
   // Prints the pages from..to; on failure the error is set for the trap.
@@ -132,9 +134,19 @@ class ReportPreviewWindow : public PreviewWindow {
   // ReportHeader as last read; empty when the firm name was printed instead.
   QString gvReportHeader;
 
+  // Where the two report windows place the buttons that differ between them.
+  struct Buttons {
+    double saveDocLeft, saveDocWidth, printPageLeft, printLeft;
+    bool saveDocAtDesign;
+  };
+
  protected:
-  using PreviewWindow::PreviewWindow;
+  ReportPreviewWindow(const QString& name, const Buttons& buttons);
+  // Caption, and the reset settings but bold and alignment, at fontSize.
+  void loadReportSettings(double fontSize);
   void readCustApp();
+  // The title fvHeader and the print time, placed alike on both windows.
+  void writeTitleAndTime(PagePrinter& p);
 };
 
 // The print time as the decorations write it: "列印時間: " and the date and time.

@@ -18,15 +18,6 @@
 
 namespace {
 
-void drawPages(PreviewWindow& frm, int pages) {
-  frm.vsp->StartDoc();
-  for (int i = 1; i <= pages; ++i) {
-    if (i > 1) frm.vsp->NewPage();
-    frm.vsp->Paragraph(QStringLiteral("內容%1").arg(i));
-  }
-  frm.vsp->EndDoc();
-}
-
 QString writePicture(const QString& path, int w, int h) {
   QImage image(w, h, QImage::Format_RGB32);
   image.fill(QColor(200, 30, 30));
@@ -51,7 +42,7 @@ TEST_F(LogoPreview, PictureOnEveryPageInItsRectangle) {
   frmVSPBlankLogo frm;
   frame(frm);
   frm.fvLogoFile = writePicture(dir.filePath("logo.png"), 40, 20);
-  drawPages(frm, 3);
+  DrawPages(frm, 3);
   ASSERT_EQ(frm.vsp->PageCount(), 3);
   for (const PrintedPage& page : frm.vsp->pages()) {
     ASSERT_EQ(page.pictures.size(), 1u);
@@ -60,10 +51,10 @@ TEST_F(LogoPreview, PictureOnEveryPageInItsRectangle) {
   }
   // A later document whose file names nothing gets the picture loaded before.
   frm.fvLogoFile = "  ";
-  drawPages(frm, 2);
+  DrawPages(frm, 2);
   for (const PrintedPage& page : frm.vsp->pages()) EXPECT_EQ(page.pictures.size(), 1u);
   frm.fvLogoFile = dir.filePath("gone.png");
-  drawPages(frm, 1);
+  DrawPages(frm, 1);
   EXPECT_EQ(frm.vsp->pages()[0].pictures.size(), 1u);
 }
 
@@ -76,7 +67,7 @@ TEST_F(LogoPreview, NoPictureMeansNoLogoAndNoMessage) {
     frmVSPBlankLogo frm;
     frame(frm);
     frm.fvLogoFile = file;
-    drawPages(frm, 2);
+    DrawPages(frm, 2);
     for (const PrintedPage& page : frm.vsp->pages()) EXPECT_TRUE(page.pictures.empty());
     EXPECT_EQ(vb::Err().Number, 0);
   }
@@ -88,7 +79,7 @@ TEST_F(LogoPreview, LeadingDotIsTheProgramsFolder) {
   frmVSPBlankLogo frm;
   frame(frm);
   frm.fvLogoFile = "../DAT/logo.png";
-  drawPages(frm, 1);
+  DrawPages(frm, 1);
   EXPECT_EQ(frm.vsp->pages()[0].pictures.size(), 1u);
   EXPECT_EQ(frm.fvLogoFile, program.bin() + "/../DAT/logo.png");
 }
@@ -147,7 +138,7 @@ TEST_F(RequestHeader, BlockOnEveryPageAboveTheTable) {
 
 TEST_F(RequestHeader, EmptyFieldsLeaveTheLabels) {
   auto& frm = DefaultInstance<frmPrintQ>();
-  drawPages(frm, 1);
+  DrawPages(frm, 1);
   const PrintedPage& page = frm.vsp->pages()[0];
   EXPECT_EQ(TextLines(page, false).mid(0, 7),
             (QStringList{"請購單位：  ", "請購編號：", "進貨日期：", "需求日期：", "建議供應商： ",
@@ -204,7 +195,7 @@ TEST_P(ReportDecorations, HeaderLineFollowsTheEdition) {
     param("ReportHeader", c.reportHeader);
     G.gsCustName = c.custName;
     frm.ResetPage();
-    drawPages(frm, 2);
+    DrawPages(frm, 2);
     EXPECT_EQ(frm.gvCustApp, c.custApp.toUpper());
     for (const PrintedPage& page : frm.vsp->pages()) {
       const auto overlay = Texts(page, true);
@@ -224,8 +215,8 @@ TEST_P(ReportDecorations, TitleTimeAndPageNumbersOnEveryPage) {
   G.gsCustName = "好食公司";
   frm.ResetPage();
   frm.fvHeader = "進貨明細";
-  drawPages(frm, 3);
-  drawPages(frm, 3);  // a second document is decorated afresh
+  DrawPages(frm, 3);
+  DrawPages(frm, 3);  // a second document is decorated afresh
   PagePrinter& p = *frm.vsp;
   for (int i = 1; i <= 3; ++i) {
     const auto overlay = Texts(p.pages()[size_t(i - 1)], true);
@@ -268,7 +259,7 @@ TEST_P(ReportDecorations, SignatureLinesDependOnTheEdition) {
     param("CUSTAPP", c.custApp);
     frmPrintSign frm;
     frm.ResetPage();
-    drawPages(frm, c.pages);
+    DrawPages(frm, c.pages);
     const PagePrinter& p = frm.vsp.printer();
     for (int i = 0; i < c.pages; ++i) {
       const PrintedPage& page = p.pages()[size_t(i)];
@@ -299,7 +290,7 @@ TEST_P(ReportDecorations, SignLinesLogoAndLineSpacingOfTheSignaturePreview) {
   EXPECT_EQ(frm.fvSignLine1, "CHECKED BY:");
   frm.fvSignLine2 = "second";
   frm.fvHeader = "報價單";
-  drawPages(frm, 2);
+  DrawPages(frm, 2);
   for (const PrintedPage& page : frm.vsp->pages()) {
     ASSERT_EQ(page.pictures.size(), 1u);
     EXPECT_EQ(page.pictures[0].rect, QRectF(800, 500, 64 * 15, 48 * 15));
@@ -316,7 +307,7 @@ TEST_P(ReportDecorations, SignLinesLogoAndLineSpacingOfTheSignaturePreview) {
   // Without a logo file the built-in icon is drawn in 480 x 480.
   G.gsLogoFile.clear();
   frmPrintSign plain;
-  drawPages(plain, 1);
+  DrawPages(plain, 1);
   ASSERT_EQ(plain.vsp->pages()[0].pictures.size(), 1u);
   EXPECT_EQ(plain.vsp->pages()[0].pictures[0].rect, QRectF(800, 500, 480, 480));
   EXPECT_EQ(plain.fvSignLine1, "CHECKED BY:");

@@ -15,16 +15,6 @@
 
 namespace {
 
-// A document of `pages` pages, each with one line naming it.
-void drawPages(PreviewWindow& frm, int pages) {
-  frm.vsp->StartDoc();
-  for (int i = 1; i <= pages; ++i) {
-    if (i > 1) frm.vsp->NewPage();
-    frm.vsp->Paragraph(QStringLiteral("第%1頁").arg(i));
-  }
-  frm.vsp->EndDoc();
-}
-
 QByteArray readFile(const QString& path) {
   QFile f(path);
   return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
@@ -38,7 +28,7 @@ class PreviewShell : public PreviewTest {
 
 TEST_F(PreviewShell, PagesMoveWithinTheDocument) {
   auto& frm = DefaultInstance<frmVSPBlank>();
-  drawPages(frm, 3);
+  DrawPages(frm, 3);
   struct Step {
     void (PreviewWindow::*click)();
     int expected;
@@ -53,7 +43,7 @@ TEST_F(PreviewShell, PagesMoveWithinTheDocument) {
     (frm.*s.click)();
     EXPECT_EQ(frm.vsp->PreviewPage(), s.expected);
   }
-  drawPages(frm, 1);
+  DrawPages(frm, 1);
   for (auto click : {&PreviewWindow::cmdNext_Click, &PreviewWindow::cmdLast_Click,
                      &PreviewWindow::cmdPrevious_Click, &PreviewWindow::cmdFirst_Click}) {
     (frm.*click)();
@@ -63,7 +53,7 @@ TEST_F(PreviewShell, PagesMoveWithinTheDocument) {
 
 TEST_F(PreviewShell, ButtonsOfTheShownWindowPageAndClose) {
   auto& frm = DefaultInstance<frmVSPBlank>();
-  drawPages(frm, 2);
+  DrawPages(frm, 2);
   frm.Show();
   ASSERT_TRUE(frm.window()->isVisible());
   QTest::mouseClick(frm.cmdNext.widget(), Qt::LeftButton);
@@ -85,7 +75,7 @@ TEST_F(PreviewShell, ButtonsOfTheShownWindowPageAndClose) {
 
 TEST_F(PreviewShell, PrintAllAndThisPageGoThroughThePrinterPath) {
   auto& frm = DefaultInstance<frmVSPBlank>();
-  drawPages(frm, 3);
+  DrawPages(frm, 3);
   frm.vsp->setOutputFileName(pdf());
   frm.cmdPrint_Click();
   EXPECT_EQ(PdfPageCount(pdf()), 3);
@@ -103,7 +93,7 @@ TEST_F(PreviewShell, PrintAllAndThisPageGoThroughThePrinterPath) {
 TEST_F(PreviewShell, FailedPrintAllIsReportedAndTheButtonComesBack) {
   PagePrinter::SetTestDevices(QStringList{});
   auto& frm = DefaultInstance<frmVSPBlank>();
-  drawPages(frm, 1);
+  DrawPages(frm, 1);
   for (int answer : {vbYes, vbNo}) {
     prompts.clear();
     prompts.answerBox(answer);
@@ -135,7 +125,7 @@ TEST_F(PreviewShell, PrinterDialogRangeOnlyWhereTheWindowUsesIt) {
                         {&logo, 4}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.frm->Name().toStdString());
-    drawPages(*c.frm, 4);
+    DrawPages(*c.frm, 4);
     c.frm->vsp->setOutputFileName(pdf());
     QFile::remove(pdf());
     prompts.answerPrint(pick2to3);
@@ -169,7 +159,7 @@ TEST_F(PreviewShell, ZoomToggleSwitchesModeAndKeepsTheZoom) {
 
 TEST_F(PreviewShell, PreviewAreaScalesToTheZoomMode) {
   auto& frm = DefaultInstance<frmVSPBlank>();
-  drawPages(frm, 1);
+  DrawPages(frm, 1);
   frm.WindowState = vbNormal;
   frm.Move(0, 0, 9000, 9000);
   frm.Show();
@@ -202,7 +192,7 @@ TEST_F(PreviewShell, ResetAppliesEachWindowsSettings) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.frm->Name().toStdString());
     PagePrinter& p = *c.frm->vsp;
-    drawPages(*c.frm, 2);
+    DrawPages(*c.frm, 2);
     c.frm->cmdLast_Click();
     p.setLineSpacing(200);
     p.setTableBorder(0);
@@ -270,9 +260,9 @@ TEST_F(PreviewShell, SettingsNotResetCarryOverToTheNextPrint) {
   frm.ResetPage();
   frm.vsp->setOrientation(1);
   frm.vsp->setMarginLeft(3000);
-  drawPages(frm, 1);
+  DrawPages(frm, 1);
   frm.ResetPage();
-  drawPages(frm, 1);
+  DrawPages(frm, 1);
   EXPECT_EQ(frm.vsp->pages()[0].orientation, 1);
   EXPECT_EQ(frm.vsp->pages()[0].texts[0].rect.left(), 3000);
 }
@@ -348,9 +338,9 @@ TEST_F(PreviewShell, PrintWithoutResetAppendsToTheEarlierTable) {
   auto& frm = DefaultInstance<frmVSPBlank>();
   frm.ResetPage(2);
   frm.AddFGLine("a|b;");
-  drawPages(frm, 1);
+  DrawPages(frm, 1);
   // The next print on the same window neither resets nor hides the save.
-  drawPages(frm, 1);
+  DrawPages(frm, 1);
   frm.AddFGLine("c|d|e;");
   EXPECT_TRUE(frm.cmdSaveDoc.Visible);
   frm.SaveCSV(dir.path(), QStringLiteral("t"));

@@ -31,6 +31,17 @@ class PreviewTest : public WorkstationTest {
   }
 };
 
+// A document of `pages` pages, each with one line naming it.
+template <class Window>
+void DrawPages(Window& frm, int pages) {
+  frm.vsp->StartDoc();
+  for (int i = 1; i <= pages; ++i) {
+    if (i > 1) frm.vsp->NewPage();
+    frm.vsp->Paragraph(QStringLiteral("第%1頁").arg(i));
+  }
+  frm.vsp->EndDoc();
+}
+
 // The texts laid out on a page, in order: the document's own, or its overlay.
 inline std::vector<PrintedText> Texts(const PrintedPage& page, bool overlay) {
   std::vector<PrintedText> out;
