@@ -1,0 +1,112 @@
+#include "foundation/dialect.h"
+
+#include "foundation/globals.h"
+#include "platform/err.h"
+#include "platform/vb.h"
+
+namespace {
+
+// The rows SetDBType chooses from; the last one serves every other key.
+const QList<DialectRow>& rows() {
+  static const QList<DialectRow> table = {
+      {"SQLOLED", "getDate()", "'", " SELECT SCOPE_IDENTITY() AS 'NewRNo' ", kMS_SQL},
+      {"MSDAORA", "SYSDATE", "TO_DATE", " SELECT @@IDENTITY AS 'NewRNo' ", kORACLE},
+      // The ODBC bridge is taken as PostgreSQL whatever stands behind it.
+      {"MSDASQL", "now()", "'", " SELECT lastval() AS NewRNo ", kPG_SQL},
+      {"MICROSO", "now()", "#", " SELECT @@IDENTITY AS 'NewRNo' ", kACCESS},
+      {"POSTGRE", "now()", "'", " SELECT lastval() AS NewRNo ", kPG_SQL},
+      {"SQLITE", "now()", "'", " SELECT last_insert_rowid() AS NewRNo ", kSQLITE},
+      {QString(), "getDate()", "'", " SELECT SCOPE_IDENTITY() AS 'NewRNo' ", kSQL_DB},
+  };
+  return table;
+}
+
+bool is(const char* tag) { return G.gsDBType == QLatin1String(tag); }
+
+// SQL Server under either tag.
+bool sqlServer() { return is(kMS_SQL) || is(kSQL_DB) || G.gsDBType.isEmpty(); }
+
+}  // namespace
+
+QString DialectKey(const QString& provider, const QString& connectionString) {
+  if (vb::InStr(vb::UCase(connectionString), QStringLiteral("POSTGRESQL")) > 1) return QStringLiteral("POSTGRE");
+  return vb::UCase(vb::Left(provider, 7));
+}
+
+DialectRow DialectRowOf(const QString& key) {
+  for (const DialectRow& r : rows())
+    if (!r.key.isEmpty() && r.key == key) return r;
+  return rows().last();
+}
+
+bool NumbersByCounterTable() { return is(kPG_SQL) || is(kACCESS) || is(kSQLITE); }
+
+bool LookupsFoldCase() { return is(kPG_SQL) || is(kSQLITE); }
+
+QString SqlUpper(const QString& expr) {
+  return (is(kACCESS) ? QStringLiteral("UCase(") : QStringLiteral("upper(")) + expr + QStringLiteral(")");
+}
+
+QString SqlConcat(const QStringList& exprs) {
+  if (exprs.isEmpty()) return QStringLiteral("''");
+  if (is(kPG_SQL) || is(kSQLITE)) return QStringLiteral("concat(") + exprs.join(QStringLiteral(", ")) + u')';
+  if (is(kACCESS)) return u'(' + exprs.join(QStringLiteral(" & ")) + u')';
+  // Oracle reads a null text as the empty one.
+  if (is(kORACLE)) return u'(' + exprs.join(QStringLiteral(" || ")) + u')';
+  QStringList parts;
+  for (const QString& e : exprs) parts << QStringLiteral("isnull(") + e + QStringLiteral(", '')");
+  return u'(' + parts.join(QStringLiteral(" + ")) + u')';
+}
+
+QString SqlSubstr(const QString& expr, int start, int length) {
+  QString fn = QStringLiteral("substr");
+  if (is(kACCESS)) fn = QStringLiteral("Mid");
+  else if (sqlServer()) fn = QStringLiteral("substring");
+  return fn + u'(' + expr + QStringLiteral(", ") + QString::number(start) + QStringLiteral(", ") +
+         QString::number(length) + u')';
+}
+
+QString SqlLeft(const QString& expr, int n) {
+  if (is(kACCESS) || sqlServer()) return QStringLiteral("left(") + expr + u',' + QString::number(n) + u')';
+  return SqlSubstr(expr, 1, n);
+}
+
+QString SqlAddColumn(const QString& table, const QString& column, ColumnKind kind, int size) {
+  const QString n = QString::number(size);
+  const QString head = QStringLiteral("ALTER TABLE ") + table + QStringLiteral(" ADD ");
+  const bool text = kind == ColumnKind::Text;
+  if (is(kACCESS))
+    return head + QStringLiteral("COLUMN [") + column + QStringLiteral("] ") +
+           (text ? QStringLiteral("TEXT(") + n + u')' : QStringLiteral("CURRENCY"));
+  if (is(kORACLE))
+    return head + column + u' ' + (text ? QStringLiteral("NVARCHAR2(") + n + u')' : QStringLiteral("NUMBER(18,4)")) +
+           QStringLiteral(" NULL");
+  if (is(kPG_SQL) || is(kSQLITE))
+    return head + column + u' ' + (text ? QStringLiteral("varchar(") + n + u')' : QStringLiteral("numeric(18,4)")) +
+           QStringLiteral(" NULL");
+  return head + u'[' + column + QStringLiteral("] ") +
+         (text ? QStringLiteral("nvarChar(") + n + QStringLiteral(")  null") : QStringLiteral("Money null"));
+}
+
+bool InsertReadRNo(db::Connection& conn, const QString& table, const QString& insertSql, QVariant& rno,
+                   const db::Params& params) {
+  std::shared_ptr<db::Recordset> rs;
+  if (sqlServer()) {
+    // SCOPE_IDENTITY() sees only the batch it runs in.
+    rs = conn.Execute(QStringLiteral("SET NOCOUNT ON; ") + insertSql + QStringLiteral("; ") + G.gsNewRNoSQL, params);
+  } else {
+    long long affected = 0;
+    if (!conn.Execute(insertSql, affected, params)) return false;
+    const QString readBack = is(kORACLE)
+                                 ? QStringLiteral(" SELECT ") + table + QStringLiteral("_SEQ.CURRVAL AS NewRNo FROM DUAL ")
+                                 : G.gsNewRNoSQL;
+    rs = conn.Execute(readBack);
+  }
+  if (!rs) return false;
+  if (rs->State() != db::adStateOpen || rs->EOF()) {
+    rno = vb::Null();
+    return true;
+  }
+  rno = rs->Fields(0).Value();
+  return true;
+}

@@ -1,0 +1,60 @@
+#pragma once
+// The SQL dialect of the main connection: the table SetDBType picks its row
+// from, and the few statement pieces that differ between the databases. Every
+// difference the program's statements need is made here, by gsDBType.
+
+#include <QString>
+#include <QStringList>
+#include <QVariant>
+
+#include "platform/db.h"
+
+struct DialectRow {
+  QString key;        // first 7 letters of the provider, upper-cased, or "POSTGRE"
+  QString nowExpr;    // gsNowExpr
+  QString dateQuote;  // gsDateQuote
+  QString newRNoSQL;  // gsNewRNoSQL
+  QString dbType;     // gsDBType
+};
+
+// The key SetDBType looks up: "POSTGRE" when the connection string holds
+// "PostgreSQL" (any case) after its first character, else the first seven
+// characters of the provider name, upper-cased.
+QString DialectKey(const QString& provider, const QString& connectionString);
+// The row of key; the last row (SQL_DB) when no row has it.
+DialectRow DialectRowOf(const QString& key);
+
+// The dialect tags.
+inline constexpr char kMS_SQL[] = "MS_SQL";
+inline constexpr char kORACLE[] = "ORACLE";
+inline constexpr char kPG_SQL[] = "PG_SQL";
+inline constexpr char kACCESS[] = "ACCESS";
+inline constexpr char kSQL_DB[] = "SQL_DB";
+inline constexpr char kSQLITE[] = "SQLITE";
+
+// Documents are numbered from the counter table xxNO (true) or by the
+// server's procedure getNoNext (false).
+bool NumbersByCounterTable();
+// Lookups that must ignore letter case compare upper-cased on this database.
+bool LookupsFoldCase();
+// upper(expr).
+QString SqlUpper(const QString& expr);
+// The texts of the expressions joined; a null part adds nothing.
+QString SqlConcat(const QStringList& exprs);
+// length characters of expr from position start (1-based).
+QString SqlSubstr(const QString& expr, int start, int length);
+// The first n characters of expr.
+QString SqlLeft(const QString& expr, int n);
+
+// Column types the program adds to a table of the suite.
+enum class ColumnKind { Text, Money };
+// "ALTER TABLE table ADD column <type> NULL" in the dialect; size for Text.
+QString SqlAddColumn(const QString& table, const QString& column, ColumnKind kind, int size = 0);
+
+// Runs an INSERT on conn and reads back the identity (RNo) of the row it
+// made, as the dialect does it right: on SQL Server in the same batch as the
+// insert, on Oracle from the table's sequence (<table>_SEQ), elsewhere by
+// gsNewRNoSQL right after it. rno is the first column of the one row (Null
+// when the database gave none). False when either step failed (vb::Err()).
+bool InsertReadRNo(db::Connection& conn, const QString& table, const QString& insertSql, QVariant& rno,
+                   const db::Params& params = db::Params());
