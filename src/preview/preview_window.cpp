@@ -215,6 +215,7 @@ void PreviewWindow::PrintTXT(TextBox& pTxtCtrl, const std::optional<QString>& pv
 
 bool PreviewWindow::printPages(int from, int to) {
   PagePrinter& p = *vsp;
+  if (p.PageCount() == 0) return true;  // nothing to print is no failure
   if (p.PrintDoc(from, to)) return true;
   const QString target = p.OutputFileName().isEmpty() ? p.Device() : p.OutputFileName();
   vb::Err().Raise(482, QStringLiteral("無法列印到: %1").arg(target));

@@ -141,8 +141,14 @@ TEST_F(PreviewShell, PrinterDialogRangeOnlyWhereTheWindowUsesIt) {
   EXPECT_FALSE(QFile::exists(pdf()));
   const qsizetype dialogs = prompts.printDialogs().size();
   frmVSPBlank empty;
+  empty.vsp->setOutputFileName(pdf());
   empty.cmdSetupPrinter_Click();
   EXPECT_EQ(prompts.printDialogs().size(), dialogs);
+  // Printing it prints and says nothing.
+  empty.cmdPrint_Click();
+  empty.cmdPrintPage_Click();
+  EXPECT_FALSE(QFile::exists(pdf()));
+  EXPECT_TRUE(prompts.boxes().isEmpty());
 }
 
 TEST_F(PreviewShell, ZoomToggleSwitchesModeAndKeepsTheZoom) {
