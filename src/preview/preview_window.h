@@ -8,8 +8,8 @@
 // DefaultInstance<frmVSPBlank>(), or a new one), set fvHeader and the window's
 // own fields, ResetPage (with the CSV column count, or none), set up vsp and
 // start the document, draw it (every table line also to AddFGLine), end it,
-// show the window. The first use loads the window, so its load settings come
-// before any reset. Closing only hides the window: document, settings, fields
+// show the window. The first use (vsp->..., a reset, Show) loads the window,
+// so its load settings come before any reset. Closing only hides the window: document, settings, fields
 // and shadow grid stay for the next print on the same instance.
 //
 // Choices made for this program, kept here:
@@ -32,7 +32,7 @@
 // What the five preview windows do differently from each other.
 struct PreviewStyle {
   bool report = false;             // frmPrint, frmPrintSign (else a blank window)
-  bool reportReset = false;        // the reset sets the report settings (steps 5 to 16)
+  bool reportReset = false;        // the reset also sets line spacing, margins, font, zoom...
   QString separators = "|;";       // table separators of the reset
   QString resetFont;               // font name of the report settings
   bool setupPrintsAll = false;     // the printer dialog's range is not used

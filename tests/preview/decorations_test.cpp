@@ -14,6 +14,7 @@
 #include "preview/frmPrintSign.h"
 #include "preview/frmVSPBlankLogo.h"
 #include "preview/preview_testing.h"
+#include "support/modal_driver.h"
 #include "support/test_db.h"
 
 namespace {
@@ -72,6 +73,23 @@ TEST_F(LogoPreview, NoPictureMeansNoLogoAndNoMessage) {
     EXPECT_EQ(vb::Err().Number, 0);
   }
   EXPECT_TRUE(prompts.boxes().isEmpty());
+}
+
+TEST_F(LogoPreview, NewInstanceForOnePrintShownModally) {
+  ModalDriver driver;
+  driver.OnForm("frmVSPBlankLogo", [](Form& f) {
+    auto& frm = static_cast<frmVSPBlankLogo&>(f);
+    EXPECT_EQ(frm.vsp->pages()[0].pictures.size(), 1u);
+    frm.cmdExit_Click();
+  });
+  auto frm = std::make_unique<frmVSPBlankLogo>();
+  frame(*frm);
+  frm->fvLogoFile = writePicture(dir.filePath("logo.png"), 40, 20);
+  frm->ResetPage(7);
+  DrawPages(*frm, 1);
+  frm->Show(vbModal);
+  EXPECT_FALSE(frm->Visible);
+  frm.reset();
 }
 
 TEST_F(LogoPreview, LeadingDotIsTheProgramsFolder) {
