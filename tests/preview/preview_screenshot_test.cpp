@@ -16,7 +16,8 @@ TEST_F(PreviewScreenshot, PageOnTheScreen) {
     auto& frm = DefaultInstance<frmVSPBlank>();
     frm.Load();
     frm.WindowState = vbNormal;
-    frm.Move(300, 300, 9000, 7500);
+    // Away from the other screenshot tests' windows, which may be up at the same time.
+    frm.Move(13500, 4500, 9000, 7500);
     frm.vsp->setFontName("標楷體");
     frm.vsp->setFontSize(48);
     frm.vsp->setTextAlign(7);
