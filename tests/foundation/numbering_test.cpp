@@ -276,4 +276,34 @@ TEST_P(Numbering, SixteenWorkstationsAtOnceNeverShareANumber) {
 
 BVR_ENGINES(Numbering);
 
+// The procedure way against a server that has the procedure: PostgreSQL
+// through the ODBC bridge, with a function shaped as the call expects it
+// (position 0 stands for SQL Server's return value and is left alone).
+class ServerProcedure : public WorkstationTest {};
+
+TEST_F(ServerProcedure, ParametersOneAndTwoGoInTheNamedOutputsComeBack) {
+  if (qEnvironmentVariableIsEmpty("BVR_TEST_PG")) GTEST_SKIP() << "no PostgreSQL server";
+  testdb::Options empty;
+  empty.schema = false;
+  auto pg = testdb::Create(testdb::Engine::PostgreSQL, empty);
+  pg->exec(QStringLiteral(
+      "CREATE FUNCTION getNoNext(pReturn varchar, pNoCode varchar, pNoBy varchar, OUT pNoStr varchar, "
+      "OUT pNoNext integer) AS $$ SELECT pNoCode || pNoBy || '-042', 43 WHERE pReturn IS NULL $$ LANGUAGE sql"));
+  const QString pgServer = qEnvironmentVariable("BVR_TEST_PG");
+  const QString user = qEnvironmentVariable("BVR_TEST_PGUSER", QStringLiteral("postgres"));
+  ASSERT_TRUE(ConnectADO(QStringLiteral("Provider=MSDASQL;Driver={PostgreSQL Unicode};Server=%1;Port=%2;Database=%3;UID=%4")
+                             .arg(pgServer.section(u':', 0, 0), pgServer.section(u':', 1, 1), pg->databaseName, user),
+                         G.gConn));
+  G.gsDBType = QString::fromLatin1(kMS_SQL);
+  long n = 0;
+  QString text;
+  ASSERT_TRUE(getXXNo(QStringLiteral("A01"), QStringLiteral("240315"), n, text)) << prompts.boxPrompts().join(u'\n').toStdString();
+  EXPECT_EQ(text, QStringLiteral("A01240315-042"));
+  EXPECT_EQ(n, 43);
+  QString only;
+  ASSERT_TRUE(getNoNext(QStringLiteral("B02"), QStringLiteral("240316"), only));
+  EXPECT_EQ(only, QStringLiteral("B02240316-042"));
+  G.gConn.reset();
+}
+
 }  // namespace
