@@ -54,10 +54,10 @@ QDate fromDisplay(const QString& text, const QString& cal, const QString& sep) {
     pattern = QStringLiteral("(\\d{2})") + s + QStringLiteral("(\\d{2})") + s + QStringLiteral("(\\d{2})");
     year = Year2;
   } else if (cal == QLatin1String(kCalROC)) {
-    pattern = QStringLiteral("(-?\\d{2,})") + s + QStringLiteral("(\\d{2})") + s + QStringLiteral("(\\d{2})");
+    pattern = QStringLiteral("(-?\\d{2,3})") + s + QStringLiteral("(\\d{2})") + s + QStringLiteral("(\\d{2})");
     year = ROC;
   } else if (cal == QLatin1String(kCalROCPacked)) {
-    pattern = QStringLiteral("(-?\\d{2,})(\\d{2})(\\d{2})");
+    pattern = QStringLiteral("(-?\\d{2,3})(\\d{2})(\\d{2})");
     year = ROC;
   } else if (cal == QLatin1String(kCalPackedYMD)) {
     pattern = QStringLiteral("(\\d{2})(\\d{2})(\\d{2})");
