@@ -7,7 +7,8 @@
 //
 // The functions without a connection work on the main connection gConn; the
 // ones that take a connection serve other threads (each with a connection of
-// its own): they read the dialect settings of G but write nothing in G.
+// its own): they read the dialect and user settings of G but write nothing
+// in G. A failure is reported as on the main thread, through the prompter.
 
 #include <QString>
 #include <memory>
