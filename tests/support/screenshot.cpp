@@ -43,6 +43,42 @@ bool Grab(QWidget* window, const QString& name) {
   return shot.save(QDir(ArtifactsDir()).filePath(name + ".png"));
 }
 
+namespace {
+
+// A display of the child's own, so screenshot tests that run at the same time
+// never paint over each other. Xvfb picks a free display number itself.
+class PrivateDisplay {
+ public:
+  PrivateDisplay() {
+    server_.setProgram("Xvfb");
+    server_.setArguments({"-displayfd", "1", "-screen", "0", "1600x1000x24", "-nolisten", "tcp"});
+    server_.start();
+    if (!server_.waitForStarted(10000)) return;
+    QByteArray out;
+    while (!out.contains('\n') && server_.waitForReadyRead(10000)) out += server_.readAllStandardOutput();
+    bool ok = false;
+    const int number = out.trimmed().toInt(&ok);
+    if (ok) display_ = QString(":%1").arg(number);
+  }
+  ~PrivateDisplay() {
+    if (server_.state() != QProcess::NotRunning) {
+      server_.terminate();
+      if (!server_.waitForFinished(5000)) server_.kill();
+      server_.waitForFinished(5000);
+    }
+  }
+  // The private display, or the shared one of the test run when Xvfb cannot start.
+  QString display() const {
+    return display_.isEmpty() ? qEnvironmentVariable("BVR_TEST_DISPLAY") : display_;
+  }
+
+ private:
+  QProcess server_;
+  QString display_;
+};
+
+}  // namespace
+
 QImage RunInChild(const QString& name, const QSize& expected) {
   const QString path = QDir(ArtifactsDir()).filePath(name + ".png");
   QFile::remove(path);
@@ -50,7 +86,8 @@ QImage RunInChild(const QString& name, const QSize& expected) {
   QProcess child;
   QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
   env.insert("QT_QPA_PLATFORM", "xcb");
-  env.insert("DISPLAY", qEnvironmentVariable("BVR_TEST_DISPLAY"));
+  PrivateDisplay display;
+  env.insert("DISPLAY", display.display());
   env.insert("QT_FONT_DPI", "96");  // 15 twips per pixel, as the sizes expect
   env.insert(kChildVariable, name);
   child.setProcessEnvironment(env);
