@@ -71,6 +71,27 @@ QString SqlLeft(const QString& expr, int n) {
   return SqlSubstr(expr, 1, n);
 }
 
+QString SqlOnConflictDoNothing(const QString& keyColumns) {
+  if (is(kPG_SQL) || is(kSQLITE)) return QStringLiteral(" ON CONFLICT (") + keyColumns + QStringLiteral(") DO NOTHING");
+  return QString();
+}
+
+QString SqlTableExists(const QString& table) {
+  const QString name = u'\'' + table + u'\'';
+  if (is(kPG_SQL))  // to_regclass needs no right on the table, and follows the search path
+    return QStringLiteral("SELECT CASE WHEN to_regclass(") + name + QStringLiteral(") IS NULL THEN 0 ELSE 1 END");
+  if (is(kSQLITE))
+    return QStringLiteral("SELECT count(*) FROM sqlite_master WHERE type IN ('table', 'view') AND name = ") + name +
+           QStringLiteral(" COLLATE NOCASE");
+  if (is(kACCESS))
+    return QStringLiteral("SELECT count(*) FROM MSysObjects WHERE Type IN (1, 4, 6) AND Name = ") + name;
+  if (is(kORACLE))
+    return QStringLiteral("SELECT count(*) FROM all_objects WHERE object_type IN ('TABLE', 'VIEW', 'SYNONYM') "
+                          "AND object_name = ") +
+           u'\'' + table.toUpper() + u'\'';
+  return QStringLiteral("SELECT count(*) FROM INFORMATION_SCHEMA.TABLES WHERE TABLE_NAME = ") + name;
+}
+
 QString SqlAddColumn(const QString& table, const QString& column, ColumnKind kind, int size) {
   const QString n = QString::number(size);
   const QString head = QStringLiteral("ALTER TABLE ") + table + QStringLiteral(" ADD ");

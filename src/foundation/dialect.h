@@ -46,6 +46,15 @@ QString SqlSubstr(const QString& expr, int start, int length);
 // The first n characters of expr.
 QString SqlLeft(const QString& expr, int n);
 
+// The clause that makes an INSERT add nothing where a row with the same
+// values of keyColumns (a unique key) exists; empty where the database has
+// none, and such an INSERT then fails on the key.
+QString SqlOnConflictDoNothing(const QString& keyColumns);
+// A query of the database's catalogue whose one row holds a number above 0
+// when the table (or a view of that name) exists, whatever rights the user
+// has on it. table is one of the program's own names.
+QString SqlTableExists(const QString& table);
+
 // Column types the program adds to a table of the suite.
 enum class ColumnKind { Text, Money };
 // "ALTER TABLE table ADD column <type> NULL" in the dialect; size for Text.

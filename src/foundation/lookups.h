@@ -1,0 +1,29 @@
+#pragma once
+// Display values of master data by code, each one query on the main
+// connection gConn: materials (VUR), departments (Corp), suppliers (Supp).
+// An optional output (a null pointer) is not written.
+
+#include <QString>
+#include <QVariant>
+
+// Name, unit and unit quantity of a material. A missing material gives an
+// empty name and unit and the quantity 1; a quantity below 1 becomes 1.
+// True also when the material does not exist; false only after an error.
+bool GetVURDscp(const QString& VURNo, QString& VURName, QString* Unit = nullptr, double* UQty = nullptr);
+
+// The department's short name directly followed by its DeptNo (a null part
+// adds nothing). False, with an empty name, when the department does not
+// exist. On PG_SQL (and SQLite) the code is compared without regard to case.
+bool GetDeptName(const QString& CompNo, QString& DeptName);
+
+// What the receiving lines copy from a material. Texts as texts; MinBuy as
+// its number. A missing material empties the texts and the unit and gives the
+// number 0 for price, minimum order, tax kind and packing unit. True also
+// when the material does not exist; false only after an error.
+bool GetVURInfo(const QString& VURNo, QString& VURName, QString& VURDscp, QString& VURNo_S,
+                QString* Unit = nullptr, QVariant* Price = nullptr, QVariant* MinBuy = nullptr,
+                QVariant* InTax = nullptr, QVariant* DUnit = nullptr);
+
+// The supplier's name. False when the supplier does not exist; the name is
+// then left as the caller passed it.
+bool GetSuppName(const QString& SuppNo, QString& SuppName);
