@@ -54,6 +54,19 @@ class RowBuilder {
   std::vector<bool> asDate_;
 };
 
+// One row per record from the current one to the end, appended (at < 0) or
+// inserted from row at on, each in state fgRowLoaded. The number of rows.
+int addRecords(FlexGrid& fg, db::Recordset& rs, CellForm form, int at = -1) {
+  const RowBuilder row(rs, form);
+  int n = 0;
+  for (; !rs.EOF(); rs.MoveNext(), ++n) {
+    const int r = at < 0 ? fg.Rows() : at + n;
+    fg.AddItem(row.cells(), r);
+    fg.RowData(r) = int(fgRowLoaded);
+  }
+  return n;
+}
+
 // The query on the main connection; null (with the error set) when it failed.
 std::shared_ptr<db::Recordset> runQuery(const QString& sql) {
   if (!G.gConn) {
@@ -86,14 +99,7 @@ bool loadGrid(FlexGrid& fg, const QString& sql, bool append, CellForm form, int*
     if (!append) fg.Rows = fg.FixedRows();
     if (hasRecord(*rs, failed)) {
       fg.Cols = rs->Fields().Count();
-      const RowBuilder row(*rs, form);
-      int n = 0;
-      while (!rs->EOF()) {
-        fg.AddItem(row.cells());
-        fg.RowData(fg.Rows() - 1) = int(fgRowLoaded);
-        ++n;
-        rs->MoveNext();
-      }
+      const int n = addRecords(fg, *rs, form);
       if (count) *count = n + 1;
       result = true;
     }
@@ -102,7 +108,7 @@ bool loadGrid(FlexGrid& fg, const QString& sql, bool append, CellForm form, int*
   if (rs) rs->Close();
   fg.Redraw = flexRDDirect;
   if (fg.Rows() >= 2) fg.Row = 1;
-  return failed ? false : result;
+  return result;
 }
 
 // FGLoadRow and LoadFGRow.
@@ -114,24 +120,16 @@ bool loadRow(FlexGrid& fg, const QString& sql, CellForm form, int* count, const 
   if (rs) {
     fg.Redraw = flexRDNone;
     if (hasRecord(*rs, failed)) {
-      int r = fg.Row();
+      const int r = fg.Row();
       if (r < fg.FixedRows()) {
         // A caption row cannot be replaced: the rows would go in above the captions.
         vb::Err().Raise(381, QStringLiteral("Invalid Row value"));
         failed = true;
       } else {
         fg.RemoveItem();
-        const RowBuilder row(*rs, form);
-        int n = 0;
-        while (!rs->EOF()) {
-          fg.AddItem(row.cells(), r);
-          fg.RowData(r) = int(fgRowLoaded);
-          ++r;
-          ++n;
-          rs->MoveNext();
-        }
+        const int n = addRecords(fg, *rs, form, r);
         if (count) *count = n;
-        fg.Row = r - 1;
+        fg.Row = r + n - 1;
         result = true;
       }
     }
@@ -139,16 +137,12 @@ bool loadRow(FlexGrid& fg, const QString& sql, CellForm form, int* count, const 
   if (failed) ErrReport(QLatin1String(name));
   if (rs) rs->Close();
   fg.Redraw = flexRDDirect;
-  return failed ? false : result;
+  return result;
 }
 
 bool loadRecordset(FlexGrid& fg, const std::shared_ptr<db::Recordset>& rs, int* count) {
   bool result = false;
-  const vb::ErrObject before = vb::Err();
-  // Asking a closed record set for its end sets an error; here it only means "no rows".
-  const bool usable = rs && rs->State() == db::adStateOpen && !rs->EOF();
-  vb::Err() = before;
-  if (usable) {
+  if (rs && rs->State() == db::adStateOpen && !rs->EOF()) {
     fg.Redraw = flexRDNone;
     fg.Rows = 1;
     const int n = rs->Fields().Count();
@@ -158,14 +152,7 @@ bool loadRecordset(FlexGrid& fg, const std::shared_ptr<db::Recordset>& rs, int* 
       fg.ColFormat(i) = QString();
     }
     for (int i = 0; i < n; ++i) fg.TextMatrix(0, i) = rs->Fields(i).Name();
-    const RowBuilder row(*rs, CellForm::Plain);
-    int loaded = 0;
-    while (!rs->EOF()) {
-      fg.AddItem(row.cells());
-      fg.RowData(fg.Rows() - 1) = int(fgRowLoaded);
-      ++loaded;
-      rs->MoveNext();
-    }
+    const int loaded = addRecords(fg, *rs, CellForm::Plain);
     if (count) *count = loaded;
     result = true;
   }
