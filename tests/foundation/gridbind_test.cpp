@@ -9,8 +9,9 @@
 #include <QSqlError>
 #include <QSqlQuery>
 
-#include "foundation/gridbind.h"
+#include "data_fixture.h"
 #include "foundation/globals.h"
+#include "foundation/gridbind.h"
 #include "platform/db.h"
 #include "platform/err.h"
 #include "platform/forms.h"
@@ -18,7 +19,6 @@
 #include "platform/grid_widget.h"
 #include "platform/prompter.h"
 #include "platform/vb.h"
-#include "support/program_folder.h"
 #include "support/qt_print.h"
 #include "support/scripted_prompter.h"
 #include "support/test_db.h"
@@ -59,15 +59,16 @@ void fill(FlexGrid& g, int cols, const QList<std::pair<QString, QVariant>>& rows
   }
 }
 
-class GridBindDb : public testdb::EngineTest {
+class GridBindDb : public DataTest {
  protected:
+  testdb::Options options() const override {
+    return {.withFixture = false, .vurWithAddedColumns = true, .schema = false};
+  }
   void SetUp() override {
-    ResetProgramSettings();
-    vb::Err().Clear();
+    DataTest::SetUp();
+    if (HasFatalFailure()) return;
     G.gsCalendar = "CC/MM/DD";
     G.gsDateSep = "/";
-    G.gsErrFile = program.log() + "/BVR640.ERR";
-    db = create({.withFixture = false, .vurWithAddedColumns = true, .schema = false});
     db->exec(
         "CREATE TABLE gb_item (ItemNo INTEGER, VURNo VARCHAR(20), VURName VARCHAR(40), "
         "InQty NUMERIC(12,4), Rate DOUBLE PRECISION, SInDate DATE, \"UpdDate\" TIMESTAMP, "
@@ -76,29 +77,14 @@ class GridBindDb : public testdb::EngineTest {
             QVariant()});
     insert({2, "V002", "醬油\t一級", "3", 1.0 / 3, "2024-03-09", QVariant(), QVariant(), "備註"});
     insert({3, "V003", "", "0.0001", -2.5, QVariant(), "2024-12-31 00:00:00", "2011-01-01 23:59:59", ""});
-    G.gConn = db::Connection::Create();
-    ASSERT_TRUE(G.gConn->Open(db->connectionString, QString(), db->password))
-        << G.gConn->LastError().Description.toStdString();
-  }
-  void TearDown() override {
-    if (G.gConn) G.gConn->Close();
-    ResetProgramSettings();
-    vb::Err().Clear();
   }
   void insert(const QVariantList& values) {
     QSqlDatabase q = db->qt();
     QSqlQuery query(q);
     ASSERT_TRUE(query.prepare("INSERT INTO gb_item VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?)"));
-    for (const QVariant& v : values) {
-      if (!v.isValid()) query.addBindValue(QVariant(QMetaType(QMetaType::QString)));
-      else query.addBindValue(v);
-    }
+    for (const QVariant& v : values) query.addBindValue(v.isValid() ? v : QVariant(QMetaType(QMetaType::QString)));
     ASSERT_TRUE(query.exec()) << query.lastError().text().toStdString();
   }
-
-  TempProgramFolder program;
-  ScriptedPrompter prompts;
-  std::unique_ptr<testdb::TestDatabase> db;
 };
 
 TEST_P(GridBindDb, FieldTextsByTypeAndName) {
@@ -347,8 +333,7 @@ TEST_P(GridBindDb, FailuresAreReportedAndLeaveTheRows) {
   EXPECT_FALSE(FGLoad(g, "SELECT 1"));
   EXPECT_EQ(prompts.boxes().size(), 1);
   // A statement that gives no record set.
-  G.gConn = db::Connection::Create();
-  ASSERT_TRUE(G.gConn->Open(db->connectionString, QString(), db->password));
+  G.gConn = openAnother();
   prompts.clear();
   EXPECT_FALSE(LoadFG(g, "UPDATE gb_item SET Remark = 'x' WHERE ItemNo = 99"));
   EXPECT_EQ(prompts.boxes().size(), 1);
@@ -407,8 +392,10 @@ class GridRowState : public ::testing::Test {
  protected:
   void SetUp() override {
     ResetProgramSettings();
-    fill(g, 3, {{"R1|1", 9}, {"R2|2", 9}, {"R3|3", 1}, {"R4|4", 2}, {"R5|5", 9}});
+    refill();
   }
+  // Five lines: loaded, loaded, added, changed, loaded.
+  void refill() { fill(g, 3, {{"R1|1", 9}, {"R2|2", 9}, {"R3|3", 1}, {"R4|4", 2}, {"R5|5", 9}}); }
   void TearDown() override { ResetProgramSettings(); }
   ScriptedPrompter prompts;
   FlexGrid g;
@@ -436,7 +423,7 @@ TEST_F(GridRowState, DeletingByState) {
       {5, -1, {"|| #", "R1|1| #9", "R2|2| #9", "R3|3| #1", "R4|4| #2", "R5|5| #-1 (h0)"}, 5},
   };
   for (const Case& c : cases) {
-    SetUp();
+    refill();
     g.Row = c.row;
     FGDelItem(g, c.seqCol);
     EXPECT_EQ(rowsOf(g), c.rows) << c.row << "/" << c.seqCol;
@@ -445,7 +432,7 @@ TEST_F(GridRowState, DeletingByState) {
     for (int r = 0; r < g.Rows(); ++r) EXPECT_FALSE(g.RowHidden(r));  // kept by height, not hidden
   }
   // Back over deleted rows down to row 1.
-  SetUp();
+  refill();
   for (int r : {2, 4}) g.RowData(r) = int(fgRowDeleted);
   g.RemoveItem(3);
   g.Row = 4;
@@ -517,7 +504,7 @@ TEST_F(GridRowState, AddingNumbersTheNewRowAfterTheRowsNotDeleted) {
   };
   const QList<Case> cases = {{0, "6||"}, {2, "||6"}, {-1, "-1||"}, {5, "||"}};  // beyond Cols: not shown
   for (const Case& c : cases) {
-    SetUp();
+    refill();
     FGAddItem(g, c.seqCol);
     EXPECT_EQ(cellsOf(g, 6), QStringList({c.row})) << c.seqCol;
     EXPECT_EQ(RowState(g, 6), fgRowAdded);
