@@ -10,6 +10,7 @@
 // string with its scrambled password, the one-shot hand-over of user, group
 // and menu connection, and the workstation's default department.
 
+#include "platform/system.h"
 #include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
@@ -106,6 +107,7 @@ bool setUp(const QString& folder, bool reset) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  sys::CacheLocalTimeZone();
   QCoreApplication app(argc, argv);
   const QStringList args = app.arguments();
   if (args.size() < 2) {

@@ -114,16 +114,52 @@ QString doubleText(double v) {
   return ok ? d.toString() : QString::number(v);
 }
 
+// Reads the stored forms "yyyy/MM/dd[ HH:mm[:ss[.zzz]]]", also with "-" between
+// the date parts and "T" before the time. Hand-written: a list of a hundred
+// thousand rows reads every date cell through here.
 QDateTime parseDateText(const QString& text) {
-  static const char* formats[] = {"yyyy/MM/dd HH:mm:ss", "yyyy/MM/dd HH:mm:ss.zzz", "yyyy/MM/dd HH:mm",
-                                  "yyyy/MM/dd",          "yyyy-MM-dd HH:mm:ss",     "yyyy-MM-dd HH:mm:ss.zzz",
-                                  "yyyy-MM-ddTHH:mm:ss", "yyyy-MM-ddTHH:mm:ss.zzz", "yyyy-MM-dd"};
   const QString t = text.trimmed();
-  for (const char* f : formats) {
-    QDateTime dt = QDateTime::fromString(t, QLatin1String(f));
-    if (dt.isValid()) return dt;
+  const int n = t.size();
+  int pos = 0;
+  auto number = [&](int digits, int& out) {
+    if (pos + digits > n) return false;
+    int v = 0;
+    for (int i = 0; i < digits; ++i) {
+      const QChar c = t[pos + i];
+      if (c < QLatin1Char('0') || c > QLatin1Char('9')) return false;
+      v = v * 10 + (c.unicode() - '0');
+    }
+    pos += digits;
+    out = v;
+    return true;
+  };
+  auto sep = [&](QChar c) {
+    if (pos < n && t[pos] == c) {
+      ++pos;
+      return true;
+    }
+    return false;
+  };
+  int y = 0, mo = 0, d = 0, h = 0, mi = 0, s = 0, ms = 0;
+  if (!number(4, y)) return QDateTime();
+  const QChar ds = pos < n ? t[pos] : QChar();
+  if (ds != QLatin1Char('/') && ds != QLatin1Char('-')) return QDateTime();
+  ++pos;
+  if (!number(2, mo) || !sep(ds) || !number(2, d)) return QDateTime();
+  if (pos < n) {
+    if (!sep(ds == QLatin1Char('-') ? QLatin1Char('T') : QLatin1Char(' ')) && !sep(QLatin1Char(' ')))
+      return QDateTime();
+    if (!number(2, h) || !sep(QLatin1Char(':')) || !number(2, mi)) return QDateTime();
+    if (sep(QLatin1Char(':'))) {
+      if (!number(2, s)) return QDateTime();
+      if (sep(QLatin1Char('.')) && !number(3, ms)) return QDateTime();
+    }
+    if (pos != n) return QDateTime();
   }
-  return QDateTime();
+  const QDate date(y, mo, d);
+  const QTime time(h, mi, s, ms);
+  if (!date.isValid() || !time.isValid()) return QDateTime();
+  return QDateTime(date, time);
 }
 
 // The value of one field in the form the program reads it.

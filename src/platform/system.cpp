@@ -1,5 +1,7 @@
 #include "platform/system.h"
 
+#include <ctime>
+
 #include <QCoreApplication>
 #include <QDir>
 #include <QElapsedTimer>
@@ -284,5 +286,14 @@ void SetExeName(std::optional<QString> name) { overrides().exeName = std::move(n
 void SetLogonName(std::optional<QString> name) { overrides().logonName = std::move(name); }
 void SetComputerName(std::optional<QString> name) { overrides().computerName = std::move(name); }
 void ResetOverrides() { overrides() = Overrides(); }
+
+void CacheLocalTimeZone() {
+#ifndef Q_OS_WIN
+  if (qEnvironmentVariableIsEmpty("TZ") && QFileInfo::exists("/etc/localtime")) {
+    qputenv("TZ", ":/etc/localtime");
+    tzset();
+  }
+#endif
+}
 
 }  // namespace sys

@@ -69,4 +69,8 @@ void SetLogonName(std::optional<QString> name);
 void SetComputerName(std::optional<QString> name);
 void ResetOverrides();
 
+// Called first thing in main: without TZ the C library reads the zone file on
+// every local-time conversion, which dominates reading long lists of dates.
+void CacheLocalTimeZone();
+
 }  // namespace sys

@@ -463,6 +463,45 @@ TEST(DbSqlite, NowFollowsTheProgramClockAndStoresLiteralForm) {
   EXPECT_EQ(rs->Fields(QStringLiteral("Z")).Value(), QVariant(QString()));
 }
 
+// Date cells stored as text read back as dates in every form the program or
+// another program may have written; anything else stays text.
+TEST(DbSqlite, DateTextFormsReadBackAsDates) {
+  TempDatabase t(Kind::SQLite);
+  auto c = t.open();
+  exec(*c, QStringLiteral("CREATE TABLE D (N integer, V DATETIME)"));
+  const struct {
+    const char* text;
+    QDateTime expected;  // invalid: stays text
+  } cases[] = {
+      {"2026/12/21 09:08:07", QDateTime(QDate(2026, 12, 21), QTime(9, 8, 7))},
+      {"2026/12/21", QDateTime(QDate(2026, 12, 21), QTime(0, 0))},
+      {"2026/12/21 09:08", QDateTime(QDate(2026, 12, 21), QTime(9, 8))},
+      {"2026/12/21 09:08:07.250", QDateTime(QDate(2026, 12, 21), QTime(9, 8, 7, 250))},
+      {"2026-12-21 09:08:07", QDateTime(QDate(2026, 12, 21), QTime(9, 8, 7))},
+      {"2026-12-21T09:08:07", QDateTime(QDate(2026, 12, 21), QTime(9, 8, 7))},
+      {"2026-12-21", QDateTime(QDate(2026, 12, 21), QTime(0, 0))},
+      {"2026/02/30", QDateTime()},
+      {"2026/12/21 25:00:00", QDateTime()},
+      {"2026/12-21", QDateTime()},
+      {"2026/12/21 09:08:07x", QDateTime()},
+      {"21/12/2026", QDateTime()},
+  };
+  int n = 0;
+  for (const auto& k : cases)
+    exec(*c, QStringLiteral("INSERT INTO D VALUES (%1, '%2')").arg(n++).arg(QLatin1String(k.text)));
+  auto rs = c->Execute(QStringLiteral("SELECT V FROM D ORDER BY N"));
+  ASSERT_NE(rs, nullptr) << c->LastError().Description.toStdString();
+  for (const auto& k : cases) {
+    ASSERT_FALSE(rs->EOF());
+    const QVariant v = rs->Fields(0).Value();
+    if (k.expected.isValid())
+      EXPECT_EQ(v, QVariant(k.expected)) << k.text;
+    else
+      EXPECT_EQ(v, QVariant(QString::fromLatin1(k.text))) << k.text;
+    rs->MoveNext();
+  }
+}
+
 TEST(DbSqlite, SecondWriterWaitsForTheFirst) {
   TempDatabase t(Kind::SQLite);
   auto first = t.open();
