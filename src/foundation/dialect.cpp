@@ -71,6 +71,31 @@ QString SqlLeft(const QString& expr, int n) {
   return SqlSubstr(expr, 1, n);
 }
 
+namespace {
+constexpr QChar kLikeEscape = u'!';
+}
+
+QString SqlLikeLiteral(const QString& text) {
+  QString out;
+  out.reserve(text.size());
+  const bool brackets = is(kACCESS);
+  // SQL Server reads "[" as the start of a character list; Oracle refuses an
+  // escape before any character but the wildcards and itself.
+  const bool listChar = brackets || sqlServer();
+  for (QChar ch : text) {
+    const bool special = ch == u'%' || ch == u'_' || (listChar && ch == u'[') || (!brackets && ch == kLikeEscape);
+    if (!special) out += ch;
+    else if (brackets) out += u'[' + QString(ch) + u']';
+    else out += QString(kLikeEscape) + ch;
+  }
+  return out;
+}
+
+QString SqlLikeEscape() {
+  if (is(kACCESS)) return QString();
+  return QStringLiteral(" ESCAPE '") + kLikeEscape + QStringLiteral("'");
+}
+
 QString SqlOnConflictDoNothing(const QString& keyColumns) {
   if (is(kPG_SQL) || is(kSQLITE)) return QStringLiteral(" ON CONFLICT (") + keyColumns + QStringLiteral(") DO NOTHING");
   return QString();

@@ -1,0 +1,64 @@
+#pragma once
+// The material search picker: finds materials from what was typed into a line
+// of the item grid and returns the chosen one. It builds its own query from
+// the typed text (code or name prefix, keyword, supplier item number). One hit
+// is taken without showing the window; several are listed to pick from; none
+// tells whether the typed code exists at all, so that the caller can tell a
+// stopped material from a missing one.
+//
+// Typed "%" and "_" are literal characters: a search never widens by accident.
+// An empty text, or a "/" alone, still lists every material that is not stopped.
+
+#include <QString>
+#include <QVariant>
+#include <array>
+
+#include "platform/forms.h"
+#include "platform/grid_widget.h"
+
+class fmHelpVUR : public Form {
+ public:
+  fmHelpVUR();
+
+  // The picked material, one value per list column; emptied by every search.
+  QString PICKF1, PICKF2, PICKF3, PICKF4, PICKF5, PICKF6, PICKF7, PICKF8, PICKF9, PICKF10, PICKF11,
+      PICKF12, PICKF13, PICKF14;
+  // The search found at least one material.
+  bool VURFound = false;
+  // Nothing was found, pbUseVURNo was true and the typed text is a material
+  // code on file (a stopped material, in practice).
+  bool VURExists = false;
+  // The list was left without a pick.
+  bool mbCancel = true;
+
+  // pbUseVURNo true: the code column ("/" keyword, else code then name
+  // prefix); false: the supplier item number column ("/" prefix only, any
+  // other text returns false without searching). True when a material was
+  // taken, from a single hit or from the list.
+  bool ShowSelect(const QVariant& pvQueryString, bool pbUseVURNo);
+
+  // Loads the query's rows as plain texts into pFG after its caption row
+  // (each in the loaded state); pvRecCount, when given, becomes the number of
+  // rows plus one. False without rows.
+  bool FGLoad_NoRedraw(FlexGrid& pFG, const QString& pvSQL, int* pvRecCount = nullptr);
+
+  Panel elaFG{this, "elaFG"};
+  FlexGridControl fgCode{elaFG, "fgCode"};
+
+  void fgCode_Click();
+  void fgCode_KeyDown(int& KeyCode, int Shift);
+  void Form_Load() override;
+  void Form_Resize() override;
+  void Form_KeyDown(int& KeyCode, int Shift) override;
+
+ protected:
+  void Design() override;
+
+ private:
+  std::array<QString*, 14> picks();
+  void clearPicks();
+  // Copies the row into PICKF1..PICKF14, the name without its flag.
+  void pickRow(int row);
+  void decorateNames();
+  bool load(const QString& sql);
+};
