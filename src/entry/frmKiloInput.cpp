@@ -3,13 +3,24 @@
 #include <QRegularExpression>
 #include <algorithm>
 
+#include "dialogs/frmNumKey.h"
+#include "foundation/errors.h"
 #include "foundation/globals.h"
+#include "foundation/literals.h"
 #include "foundation/window_helpers.h"
+#include "platform/db.h"
+#include "platform/err.h"
+#include "platform/prompter.h"
 #include "platform/vb.h"
 
 namespace {
 
 const QString kOnlyNumbers = QStringLiteral("只能輸入數字");
+
+// Taels as catties: a sixteenth has at most four more decimals, so this is exact.
+Decimal taelsInCatties(const Decimal& taels) {
+  return taels.divide(Decimal(kTaelsPerCatty), std::min(taels.scale() + 4, Decimal::kMaxScale));
+}
 
 }  // namespace
 
@@ -26,13 +37,6 @@ Decimal WeightValue(const QString& text) {
   const QString t = vb::Trim(text);
   return t.isEmpty() ? Decimal(0) : Decimal::fromText(t);
 }
-
-namespace {
-// Taels as catties: a sixteenth has at most four more decimals, so this is exact.
-Decimal taelsInCatties(const Decimal& taels) {
-  return taels.divide(Decimal(kTaelsPerCatty), std::min(taels.scale() + 4, Decimal::kMaxScale));
-}
-}  // namespace
 
 Decimal WeightInUnit(const Decimal& catties, const Decimal& taels, const QString& unit) {
   if (unit == QStringLiteral("斤")) return catties + taelsInCatties(taels);
@@ -55,6 +59,58 @@ PackEntry PackQuantity(const Decimal& minBuy, const QString& entered, Decimal& q
   if (!product.isValid()) return PackEntry::Malformed;
   qty = product;
   return PackEntry::Quantity;
+}
+
+// ---- Packs on the keypad
+
+namespace {
+
+// MinBuy and DUnit of the material; false after a failure (reported).
+bool readPackSize(const QString& vurNo, Decimal& minBuy, QString& dUnit, bool& found) {
+  found = false;
+  if (!G.gConn) {
+    vb::Err().Raise(91, QStringLiteral("Object variable or With block variable not set"));
+    return false;
+  }
+  G.gvSQL = QStringLiteral(" Select minbuy, DUnit from vur ") + QStringLiteral(" where vurno = ") + QuotStr(vurNo);
+  auto rs = G.gConn->Execute(G.gvSQL);
+  if (!rs) return false;
+  if (rs->State() == db::adStateOpen && !rs->EOF()) {
+    found = true;
+    bool ok = false;
+    minBuy = Decimal::fromVariant(rs->Fields("minbuy").Value(), &ok);
+    if (!ok) minBuy = Decimal(0);  // null counts 0
+    dUnit = vb::Text(rs->Fields("DUnit").Value());
+  }
+  rs->Close();
+  return true;
+}
+
+}  // namespace
+
+Decimal InputQty(const QString& pvVURNo) {
+  if (vb::Trim(pvVURNo).isEmpty()) return Decimal(0);
+  Decimal minBuy;
+  QString dUnit;
+  bool found = false;
+  if (!readPackSize(pvVURNo, minBuy, dUnit, found)) {
+    ErrReport(QStringLiteral("InputQty"));
+    return Decimal(0);
+  }
+  if (!found || vb::Trim(dUnit).isEmpty() || minBuy <= Decimal(0)) return Decimal(0);
+  const QString head = QStringLiteral("請輸入") + dUnit + QStringLiteral("數");
+  for (;;) {
+    QString entered;
+    if (!DefaultInstance<frmNumKey>().ShowInput2(entered, head)) return Decimal(0);
+    Decimal qty;
+    switch (PackQuantity(minBuy, entered, qty)) {
+      case PackEntry::Quantity: return qty;
+      case PackEntry::Nothing: return Decimal(0);
+      case PackEntry::Malformed: break;
+    }
+    // Never taken as "nothing entered": the count is asked for again.
+    MsgBox(kOnlyNumbers + QStringLiteral(": ") + entered, vbExclamation);
+  }
 }
 
 // ---- The shared window

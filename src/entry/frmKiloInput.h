@@ -36,6 +36,13 @@ enum class PackEntry {
 };
 PackEntry PackQuantity(const Decimal& minBuy, const QString& entered, Decimal& qty);
 
+// The quantity of a line in packs of the material's minimum order: asks on the
+// keypad for "請輸入" + pack unit + "數" and gives packs × MinBuy. 0 when no
+// pack quantity applies (no such material, no pack unit, no minimum order) or
+// nothing was entered (keypad left, blank, zero or less). An entry that is no
+// number is refused and asked again. The receiving window's InputQty.
+Decimal InputQty(const QString& pvVURNo);
+
 // The two weight windows share their boxes, buttons, message bar and checks.
 class KiloWindow : public Form {
  public:

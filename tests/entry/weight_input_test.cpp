@@ -198,3 +198,85 @@ TEST_F(WeightWindows, ConverterShowsKilogramsAndStaysOpen) {
 }
 
 }  // namespace
+
+namespace {
+
+// Packs on the keypad, on every engine: the fixture's M002 comes in packs of
+// 件 holding 2.
+class PackInput : public DataTest {
+ protected:
+  FreshWindows windows;
+  ModalDriver driver;
+
+  // One keypad showing: the keys typed, then Enter (or Esc when cancel).
+  void keypad(const QString& typed, bool cancel = false) {
+    driver.OnForm("frmNumKey", [=](Form& f) {
+      EXPECT_EQ(f.Caption(), "請輸入件數");
+      Type(typed);
+      Key(cancel ? Qt::Key_Escape : Qt::Key_Return);
+    });
+  }
+};
+
+TEST_P(PackInput, PacksTimesTheMinimumOrder) {
+  struct Case {
+    QString typed;
+    bool cancel;
+    const char* qty;
+  } cases[] = {
+      {"3", false, "6"}, {"1.5", false, "3"}, {"3", true, "0"}, {"0", false, "0"}, {"", false, "0"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.typed.toStdString());
+    keypad(c.typed, c.cancel);
+    EXPECT_EQ(InputQty("M002").toString(), QString::fromLatin1(c.qty));
+  }
+  EXPECT_TRUE(prompts.boxes().isEmpty());
+}
+
+TEST_P(PackInput, AnEntryThatIsNoNumberIsAskedAgain) {
+  keypad("1.2.3");
+  keypad(".");
+  keypad("2");
+  EXPECT_EQ(InputQty("M002").toString(), "4");
+  ASSERT_EQ(prompts.boxes().size(), 2);
+  EXPECT_EQ(prompts.boxes()[0].prompt, "只能輸入數字: 1.2.3");
+  // Left on the second asking, nothing is entered.
+  keypad("..");
+  keypad("", true);
+  EXPECT_EQ(InputQty("M002").toString(), "0");
+}
+
+TEST_P(PackInput, NoKeypadWithoutPackUnitOrMinimumOrder) {
+  db->exec("UPDATE VUR SET MinBuy = 12, DUnit = '' WHERE VURNo = 'M001'");
+  db->exec("UPDATE VUR SET MinBuy = 0, DUnit = '包' WHERE VURNo = 'M004'");
+  db->exec("UPDATE VUR SET MinBuy = NULL, DUnit = '瓶' WHERE VURNo = 'M003'");
+  for (const char* code : {"M001", "M004", "M003", "ZZZ", "", "  "}) {
+    SCOPED_TRACE(code);
+    EXPECT_TRUE(InputQty(code).isZero());
+  }
+  EXPECT_TRUE(driver.Opened().isEmpty());
+  EXPECT_TRUE(prompts.boxes().isEmpty());
+}
+
+BVR_ENGINES(PackInput);
+
+// A material table without the minimum order column: the failure is reported.
+class PackInputOldTable : public PackInput {
+ protected:
+  testdb::Options options() const override {
+    testdb::Options o;
+    o.vurWithAddedColumns = false;
+    return o;
+  }
+};
+
+TEST_P(PackInputOldTable, AFailedReadIsReportedAndGivesZero) {
+  EXPECT_TRUE(InputQty("M002").isZero());
+  EXPECT_EQ(reports("InputQty"), 1);
+  EXPECT_TRUE(driver.Opened().isEmpty());
+}
+
+BVR_ENGINES(PackInputOldTable);
+
+}  // namespace
