@@ -211,6 +211,9 @@ CREATE INDEX ix_sin_sinno ON SIN (SinNo, DeptNo, ItemNo);
 CREATE INDEX ix_sin_sindate ON SIN (SInDate);
 CREATE INDEX ix_sin_vurno ON SIN (VURNo);
 CREATE INDEX ix_sin_suppno ON SIN (SuppNo);
+-- The query window presets a department range on every workstation that has
+-- a default department, mostly with a receiving date range beside it.
+CREATE INDEX ix_sin_deptno ON SIN (DeptNo, SInDate);
 
 -- Receiving headers, one row per document (optional table).
 CREATE TABLE SIN_H (
