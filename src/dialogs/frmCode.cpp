@@ -74,6 +74,8 @@ void PickerWindow::StartList(int top) {
 }
 
 void PickerWindow::Form_Activate() {
+  // Each showing starts on the list, so the keys pick at once.
+  if (fgCode.CanTakeFocusNow() && !fgCode.SetFocus()) vb::Err().Clear();
   if (pendingTop_ < 0) return;
   if (GridView* v = fgCode.view()) v->doItemsLayout();  // the scroll range of the rows just loaded
   fgCode.TopRow = pendingTop_;

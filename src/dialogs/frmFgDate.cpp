@@ -79,6 +79,11 @@ void frmFgDate::Form_Load() {
   DoCalendar(vb::Date());
 }
 
+// Each showing starts on the days, so the keys pick at once.
+void frmFgDate::Form_Activate() {
+  if (fgCal.CanTakeFocusNow() && !fgCal.SetFocus()) vb::Err().Clear();
+}
+
 bool frmFgDate::PickDate(const std::optional<QVariant>& pvDate) {
   Tag = QString();
   if (pvDate) DoCalendar(vb::IsDate(*pvDate) ? vb::CDate(*pvDate).date() : vb::Date());

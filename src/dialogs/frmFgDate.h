@@ -50,6 +50,7 @@ class frmFgDate : public Form {
  protected:
   void Design() override;
   void Form_Load() override;
+  void Form_Activate() override;
 
  private:
   // The calendar's current date moved by months.
