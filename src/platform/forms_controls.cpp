@@ -30,14 +30,20 @@ class Clickable : public W {
   using W::W;
 
  protected:
+  // A left click is this control's alone: it does not travel on to the frame
+  // or window beneath (a label's click is no click on its frame).
   void mousePressEvent(QMouseEvent* e) override {
     W::mousePressEvent(e);
-    if (e->button() == Qt::LeftButton) pressed_ = true;
+    if (e->button() == Qt::LeftButton) {
+      pressed_ = true;
+      e->accept();
+    }
   }
   void mouseReleaseEvent(QMouseEvent* e) override {
     W::mouseReleaseEvent(e);
     const bool click = pressed_ && e->button() == Qt::LeftButton && this->rect().contains(e->position().toPoint());
     pressed_ = false;
+    if (e->button() == Qt::LeftButton) e->accept();
     if (click)
       if (Control* c = ownerOf(this)) c->Click();
   }
