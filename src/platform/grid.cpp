@@ -13,8 +13,10 @@ namespace {
 // nothing, so two handlers that keep moving each other cannot overflow.
 constexpr int kMaxRowColDepth = 32;
 
-// Room around a cell's text, in pixels, for AutoSize and row heights.
-constexpr int kCellPaddingPx = 6;
+// Room around a cell's text, in pixels, for AutoSize and row heights. A
+// shown cell loses its grid line and the style's text margins (3 pixels a
+// side), and a text a pixel wider than what is left is cut short.
+constexpr int kCellPaddingPx = 8;
 constexpr int kRowPaddingPx = 6;
 constexpr int kDefaultColWidthPx = 64;
 
