@@ -53,6 +53,7 @@ void PickerWindow::DesignPicker(double width, double height, double listLeft, do
   fgCode.Cols = cols;
   fgCode.Editable = flexEDNone;
   fgCode.SelectionMode = flexSelectionByRow;
+  fgCode.ColAlignment(0) = flexAlignLeftCenter;  // codes read from the left, also numeric ones
 }
 
 void PickerWindow::WriteDefaultHeaders() {

@@ -1,6 +1,7 @@
 #include "dialogs/frmMsg.h"
 
 #include <QPainter>
+#include <algorithm>
 
 #include "foundation/errors.h"
 #include "foundation/globals.h"
@@ -88,6 +89,8 @@ void frmMsg::Form_Load() {
   Move((Screen.Width() - Width()) / 2, (Screen.Height() - Height()) / 2);
   lblCustName.Caption = G.gsCustName;
   lblMsg.Caption = kFileDescription;
+  // Sized to its text, it keeps its right edge inside the panel.
+  lblMsg.Left = std::min(5295.0, Frame1.Width() - 90 - lblMsg.Width());
   txtMsg.Text = QString();
 }
 
