@@ -33,7 +33,9 @@ TEST_F(DatePicker, MonthGridLayout) {
     EXPECT_EQ(g.TextMatrix(0, 0), "週日");
     EXPECT_EQ(g.TextMatrix(0, 6), "週六");
     EXPECT_EQ(g.TextMatrix(1, c.firstCol), " 1");
-    if (c.firstCol > 0) EXPECT_EQ(g.TextMatrix(1, c.firstCol - 1), "");
+    if (c.firstCol > 0) {
+      EXPECT_EQ(g.TextMatrix(1, c.firstCol - 1), "");
+    }
     const int last = c.date.daysInMonth();
     int lastRow = 0;
     for (int r = 1; r <= 6; ++r)
