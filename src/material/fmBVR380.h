@@ -259,6 +259,8 @@ class fmBVR380 : public Form {
   void txtVURFlag_Validate(bool& Cancel);
   // The leave check of the number boxes: empty or a number, else the focus stays.
   void NumberBox_Validate(TextBox& box, bool& Cancel);
+  // Shows the box's page and gives it the focus.
+  void focusBox(TextBox& box);
 
   // The list statement: every VUR column in list order, without a condition.
   static QString ListSQL();
@@ -289,8 +291,6 @@ class fmBVR380 : public Form {
   QString RecordCounter();
   // The boxes with the leave check, in tab order.
   std::vector<TextBox*> numberBoxes();
-  // Shows the box's page and gives it the focus.
-  void focusBox(TextBox& box);
   // Set by DataCheck when a number box was refused: the confirm then stays
   // open for the correction instead of failing the save.
   bool mbNumberRefused = false;

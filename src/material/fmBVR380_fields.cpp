@@ -2,11 +2,8 @@
 // selects the text, Enter and the arrows move on, the number boxes refuse
 // what is no number, the code lists fill a box from the code table, and the
 // stock-in flag cycles with the space bar.
-#if __has_include("dialogs/frmCombo.h")  // DEVTEMP
 #include "dialogs/frmCombo.h"
 #include "dialogs/frmPickF1.h"
-#define HAVE_PICKERS 1
-#endif
 #include "foundation/codes.h"
 #include "foundation/globals.h"
 #include "foundation/literals.h"
@@ -71,11 +68,7 @@ void fmBVR380::focusBox(TextBox& box) {
 // The list opens in every mode and writes into a locked box too.
 void fmBVR380::pickCode(TextBox& box, const QString& codeType) {
   G.gvSQL = codeListSQL(codeType);
-#ifdef HAVE_PICKERS
   DefaultInstance<frmCombo>().ShowPick(G.gvSQL, box, nullptr);
-#else
-  (void)box;
-#endif
 }
 
 void fmBVR380::txtLType_DblClick() { pickCode(txtLType, QStringLiteral("LTYPE")); }
@@ -107,9 +100,7 @@ void fmBVR380::txtInTAX_DblClick() {
   vb::Err().Clear();
   if (!rs) return;
   QString code;
-#ifdef HAVE_PICKERS
   if (DefaultInstance<frmPickF1>().PickItem(rs, code)) txtInTAX.Text = code;
-#endif
 }
 
 void fmBVR380::txtVURFlag_KeyDown(int& KeyCode, int Shift) {
