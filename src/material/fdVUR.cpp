@@ -46,8 +46,8 @@ QString valueOf(const udtVUR& rec, const Column& c) {
 
 #define F(name) &udtVUR::name
 
-// The columns of the insert, in its order. RNo and UpdDate are left to the table.
-const std::initializer_list<Column> kInsertColumns = {
+// The first columns of both statements, in their order.
+const std::initializer_list<Column> kLeadingColumns = {
     {"VURNo", Kind::Text, F(VURNo)},          {"VURNo_S", Kind::Text, F(VURNo_S)},
     {"LTYPE", Kind::Text, F(LTYPE)},          {"VURName", Kind::Text, F(VURName)},
     {"VURDscp", Kind::Text, F(VURDscp)},      {"LastQty", Kind::Number, F(LastQty)},
@@ -65,42 +65,29 @@ const std::initializer_list<Column> kInsertColumns = {
     {"BuySuppNo", Kind::Text, F(BuySuppNo)},  {"VURFlag", Kind::Text, F(VURFlag)},
     {"Unit", Kind::Text, F(Unit)},            {"UUnit", Kind::Text, F(UUnit)},
     {"SUnit", Kind::Text, F(SUnit)},          {"DUnit", Kind::Text, F(DUnit)},
-    {"DSpec", Kind::Text, F(DSpec)},          {"UQty", Kind::Number, F(UQty)},
-    {"PurPriceB", Kind::Number, F(PurPriceB)}, {"PurPriceE", Kind::Number, F(PurPriceE)},
-    {"PurQtyB", Kind::Number, F(PurQtyB)},    {"PurQtyE", Kind::Number, F(PurQtyE)},
-    {"MinBuy", Kind::Number, F(MinBuy)},      {"InTax", Kind::Text, F(InTax)},
-    {"ImageFile", Kind::Text, F(ImageFile)},  {"Remark", Kind::Text, F(Remark)},
-    {"UserID", Kind::Text, F(UserID)},        {"UpdUserID", Kind::Text, F(UpdUserID)},
-    {"FileDate", Kind::Now, F(FileDate)},     {"StoreID", Kind::Text, F(StoreID)},
+    {"DSpec", Kind::Text, F(DSpec)},
 };
 
-// The assignments of the update, in its order.
-const std::initializer_list<Column> kUpdateColumns = {
-    {"VURNo", Kind::Text, F(VURNo)},          {"VURNo_S", Kind::Text, F(VURNo_S)},
-    {"LTYPE", Kind::Text, F(LTYPE)},          {"VURName", Kind::Text, F(VURName)},
-    {"VURDscp", Kind::Text, F(VURDscp)},      {"LastQty", Kind::Number, F(LastQty)},
-    {"LastAmt", Kind::Number, F(LastAmt)},    {"InQty", Kind::Number, F(InQty)},
-    {"InAmt", Kind::Number, F(InAmt)},        {"OUTQty", Kind::Number, F(OUTQty)},
-    {"OutAmt", Kind::Number, F(OutAmt)},      {"VURQty", Kind::Number, F(VURQty)},
-    {"Qty1", Kind::Number, F(Qty1)},          {"Qty2", Kind::Number, F(Qty2)},
-    {"Qty3", Kind::Number, F(Qty3)},          {"Qty4", Kind::Number, F(Qty4)},
-    {"Qty5", Kind::Number, F(Qty5)},          {"Qty6", Kind::Number, F(Qty6)},
-    {"Qty7", Kind::Number, F(Qty7)},          {"Qty8", Kind::Number, F(Qty8)},
-    {"Qty9", Kind::Number, F(Qty9)},          {"Qty10", Kind::Number, F(Qty10)},
-    {"SafeQty", Kind::Number, F(SafeQty)},    {"AvgPrice", Kind::Number, F(AvgPrice)},
-    {"SalePrice", Kind::Number, F(SalePrice)}, {"PriceRate", Kind::Number, F(PriceRate)},
-    {"BuyPrice", Kind::Number, F(BuyPrice)},  {"BuyDate", Kind::Date, F(BuyDate)},
-    {"BuySuppNo", Kind::Text, F(BuySuppNo)},  {"VURFlag", Kind::Text, F(VURFlag)},
-    {"Unit", Kind::Text, F(Unit)},            {"UUnit", Kind::Text, F(UUnit)},
-    {"SUnit", Kind::Text, F(SUnit)},          {"DUnit", Kind::Text, F(DUnit)},
-    {"DSpec", Kind::Text, F(DSpec)},          {"StoreID", Kind::Text, F(StoreID)},
+// The rest of the insert. RNo and UpdDate are left to the table.
+const std::initializer_list<Column> kInsertRest = {
     {"UQty", Kind::Number, F(UQty)},          {"PurPriceB", Kind::Number, F(PurPriceB)},
     {"PurPriceE", Kind::Number, F(PurPriceE)}, {"PurQtyB", Kind::Number, F(PurQtyB)},
     {"PurQtyE", Kind::Number, F(PurQtyE)},    {"MinBuy", Kind::Number, F(MinBuy)},
     {"InTax", Kind::Text, F(InTax)},          {"ImageFile", Kind::Text, F(ImageFile)},
     {"Remark", Kind::Text, F(Remark)},        {"UserID", Kind::Text, F(UserID)},
-    {"UpdUserID", Kind::Text, F(UpdUserID)},  {"FileDate", Kind::Kept, F(FileDate)},
-    {"UpdDate", Kind::Now, F(UpdDate)},
+    {"UpdUserID", Kind::Text, F(UpdUserID)},  {"FileDate", Kind::Now, F(FileDate)},
+    {"StoreID", Kind::Text, F(StoreID)},
+};
+
+// The rest of the update.
+const std::initializer_list<Column> kUpdateRest = {
+    {"StoreID", Kind::Text, F(StoreID)},      {"UQty", Kind::Number, F(UQty)},
+    {"PurPriceB", Kind::Number, F(PurPriceB)}, {"PurPriceE", Kind::Number, F(PurPriceE)},
+    {"PurQtyB", Kind::Number, F(PurQtyB)},    {"PurQtyE", Kind::Number, F(PurQtyE)},
+    {"MinBuy", Kind::Number, F(MinBuy)},      {"InTax", Kind::Text, F(InTax)},
+    {"ImageFile", Kind::Text, F(ImageFile)},  {"Remark", Kind::Text, F(Remark)},
+    {"UserID", Kind::Text, F(UserID)},        {"UpdUserID", Kind::Text, F(UpdUserID)},
+    {"FileDate", Kind::Kept, F(FileDate)},    {"UpdDate", Kind::Now, F(UpdDate)},
 };
 
 #undef F
@@ -110,10 +97,11 @@ const std::initializer_list<Column> kUpdateColumns = {
 bool ADD_VUR(udtVUR& rec, db::Connection& conn) {
   vb::Err().Clear();
   QStringList names, values;
-  for (const Column& c : kInsertColumns) {
-    names << QString::fromLatin1(c.name);
-    values << valueOf(rec, c);
-  }
+  for (const auto& part : {kLeadingColumns, kInsertRest})
+    for (const Column& c : part) {
+      names << QString::fromLatin1(c.name);
+      values << valueOf(rec, c);
+    }
   const QString sql = QStringLiteral("INSERT INTO VUR ( ") + names.join(QStringLiteral(", ")) +
                       QStringLiteral(" ) VALUES ( ") + values.join(QStringLiteral(", ")) + QStringLiteral(") ");
   QVariant rno;
@@ -135,8 +123,8 @@ bool ADD_VUR(udtVUR& rec, db::Connection& conn) {
 bool UPD_VUR(const udtVUR& rec, db::Connection& conn) {
   vb::Err().Clear();
   QStringList assignments;
-  for (const Column& c : kUpdateColumns)
-    assignments << QString::fromLatin1(c.name) + QStringLiteral(" = ") + valueOf(rec, c);
+  for (const auto& part : {kLeadingColumns, kUpdateRest})
+    for (const Column& c : part) assignments << QString::fromLatin1(c.name) + QStringLiteral(" = ") + valueOf(rec, c);
   const QString rno = vb::PlainNumber(vb::Val(vb::Text(rec.RNo)));
   const QString sql = QStringLiteral("UPDATE VUR SET ") + assignments.join(QStringLiteral(", ")) +
                       QStringLiteral(" WHERE RNo = ") + rno;

@@ -37,6 +37,27 @@ void rollBack(db::Connection* conn) {
   if (conn && conn->InTransaction()) conn->RollbackTrans();
 }
 
+// The main connection with the save's transaction begun; null (reported)
+// when it cannot be begun.
+db::Connection* beginSave(const char* procName) {
+  db::Connection* conn = MainConn();
+  if (conn && conn->BeginTrans()) return conn;
+  ErrReport(QString::fromLatin1(procName));
+  return nullptr;
+}
+
+// Ends the save's transaction: committed when the write went through, rolled
+// back otherwise. True once committed.
+bool endSave(db::Connection* conn, bool written, const char* procName) {
+  bool committed = false;
+  if (written) {
+    committed = conn->CommitTrans();
+    if (!committed) ErrReport(QString::fromLatin1(procName));
+  }
+  if (!committed) rollBack(conn);
+  return committed;
+}
+
 }  // namespace
 
 void fmBVR380::ShowVUR(const QVariant& pvVURNo) {
@@ -129,11 +150,8 @@ bool fmBVR380::ExecAddNew() {
   if (!DataCheck()) return false;
   udtVUR rec;
   FG2UDT(rec);
-  db::Connection* conn = MainConn();
-  if (!conn || !conn->BeginTrans()) {
-    ErrReport(QStringLiteral("ExecAddNew"));
-    return false;
-  }
+  db::Connection* conn = beginSave("ExecAddNew");
+  if (!conn) return false;
   // Looked up inside the transaction, so two workstations adding the same
   // number cannot both pass; the table's unique key backs it up.
   auto rs = conn->Execute(QStringLiteral("Select RNo From VUR Where VURNo = ") + QuotStr(rec.VURNo));
@@ -148,49 +166,26 @@ bool fmBVR380::ExecAddNew() {
     MsgBox(G.gvMsg, vbCritical, sys::AppTitle());
     return false;
   }
-  bool result = false;
-  if (ADD_VUR(rec, *conn)) {
-    txtRNo.Text = vb::Text(rec.RNo);
-    if (conn->CommitTrans()) result = true;
-    else ErrReport(QStringLiteral("ExecAddNew"));
-  }
-  if (!result) rollBack(conn);
-  return result;
+  const bool written = ADD_VUR(rec, *conn);
+  if (written) txtRNo.Text = vb::Text(rec.RNo);
+  return endSave(conn, written, "ExecAddNew");
 }
 
 bool fmBVR380::ExecUpdate() {
   if (!DataCheck()) return false;
   udtVUR rec;
   FG2UDT(rec);
-  db::Connection* conn = MainConn();
-  if (!conn || !conn->BeginTrans()) {
-    ErrReport(QStringLiteral("ExecUpdate"));
-    return false;
-  }
-  bool result = false;
-  if (UPD_VUR(rec, *conn)) {
-    if (conn->CommitTrans()) result = true;
-    else ErrReport(QStringLiteral("ExecUpdate"));
-  }
-  if (!result) rollBack(conn);
-  return result;
+  db::Connection* conn = beginSave("ExecUpdate");
+  if (!conn) return false;
+  return endSave(conn, UPD_VUR(rec, *conn), "ExecUpdate");
 }
 
 bool fmBVR380::ExecDelete() {
   const QString rno = txtRNo.Text;
   if (rno.isEmpty()) return false;
-  db::Connection* conn = MainConn();
-  if (!conn || !conn->BeginTrans()) {
-    ErrReport(QStringLiteral("ExecDelete"));
-    return false;
-  }
-  bool result = false;
-  if (DelByRNo("VUR", vb::Val(rno))) {
-    if (conn->CommitTrans()) result = true;
-    else ErrReport(QStringLiteral("ExecDelete"));
-  }
-  if (!result) rollBack(conn);
-  return result;
+  db::Connection* conn = beginSave("ExecDelete");
+  if (!conn) return false;
+  return endSave(conn, DelByRNo("VUR", vb::Val(rno)), "ExecDelete");
 }
 
 std::vector<TextBox*> fmBVR380::numberBoxes() {
