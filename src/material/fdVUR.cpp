@@ -4,17 +4,17 @@
 #include <initializer_list>
 
 #include "foundation/codes.h"
-#include "foundation/dialect.h"
 #include "foundation/errors.h"
 #include "foundation/globals.h"
 #include "foundation/literals.h"
 #include "platform/db.h"
 #include "platform/err.h"
 #include "platform/vb.h"
+#include "storage/table_writer.h"
 
 namespace {
 
-enum class Kind { Text, Number, Date, Now, Kept };
+using Kind = ValueForm;
 
 struct Column {
   const char* name;
@@ -34,14 +34,7 @@ QString textLiteral(const QVariant& v) {
 }
 
 QString valueOf(const udtVUR& rec, const Column& c) {
-  switch (c.kind) {
-    case Kind::Text: return textLiteral(rec.*c.field);
-    case Kind::Number: return vb::PlainNumber(vb::Val(vb::Text(rec.*c.field)));
-    case Kind::Date: return QuotDate(rec.*c.field);
-    case Kind::Now: return G.gsNowExpr;
-    case Kind::Kept: return QString::fromLatin1(c.name);  // FileDate = FileDate
-  }
-  return QString();
+  return c.kind == Kind::Text ? textLiteral(rec.*c.field) : WriterValue(c.kind, rec.*c.field, c.name);
 }
 
 #define F(name) &udtVUR::name
@@ -104,20 +97,7 @@ bool ADD_VUR(udtVUR& rec, db::Connection& conn) {
     }
   const QString sql = QStringLiteral("INSERT INTO VUR ( ") + names.join(QStringLiteral(", ")) +
                       QStringLiteral(" ) VALUES ( ") + values.join(QStringLiteral(", ")) + QStringLiteral(") ");
-  QVariant rno;
-  if (!InsertReadRNo(conn, QStringLiteral("VUR"), sql, rno)) {
-    ErrReport(QStringLiteral("ADD_VUR"));
-    return false;
-  }
-  const double newRNo = vb::Val(vb::Text(rno));
-  if (newRNo < 1) {
-    // Without its record number the row cannot be shown or changed again.
-    vb::Err().Raise(db::adErrNoCurrentRecord, QStringLiteral("新增的物料讀不到記錄序號"));
-    ErrReport(QStringLiteral("ADD_VUR"));
-    return false;
-  }
-  rec.RNo = newRNo;
-  return true;
+  return WriterInsert(conn, QStringLiteral("VUR"), sql, rec.RNo, QStringLiteral("ADD_VUR"));
 }
 
 bool UPD_VUR(const udtVUR& rec, db::Connection& conn) {

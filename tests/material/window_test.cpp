@@ -10,6 +10,7 @@
 #include "platform/settings.h"
 #include "platform/system.h"
 #include "preview/print_field.h"
+#include "support/modal_driver.h"
 
 namespace {
 
@@ -295,6 +296,18 @@ TEST_P(MaterialWindow, CancellingThePrintColumnChoiceRestoresTheList) {
   EXPECT_EQ(f.fgList.TextMatrix(1, vlVURName), "高麗菜");
   EXPECT_EQ(f.fgList.Rows(), 5);
   EXPECT_EQ(int(f.fgList.ExplorerBar), flexExSort);
+
+  // Confirmed, the marked columns print and the marks go.
+  f.SetPrintCfgMode();
+  G.gbPrintFieldMode = true;
+  SetPrintField(f.fgList, vlVURName, false);
+  ModalDriver driver;
+  driver.OnForm("frmPrint", [](Form& preview) { preview.Hide(); });
+  f.cmdExec_Click();
+  EXPECT_EQ(f.mvMode, "BROWSEMODE");
+  EXPECT_FALSE(G.gbPrintFieldMode);
+  EXPECT_EQ(f.fgList.ColKey(vlVURName), "");
+  EXPECT_TRUE(prompts.boxes().isEmpty());
 }
 
 TEST_P(MaterialWindow, TheDisplayFormatsAmountsAndShowsThePicture) {
