@@ -54,6 +54,9 @@ struct ProgramSettings {
   // A record set shared by the list query.
   std::shared_ptr<db::Recordset> gRST;
 
+  // True while the user picks the columns of a list to print by clicking its captions.
+  bool gbPrintFieldMode = false;
+
   // The one receiving window.
   fmBVR640* gMainForm = nullptr;
 
