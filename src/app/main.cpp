@@ -3,6 +3,7 @@
 
 #include "platform/forms_prompter.h"
 #include "platform/prompter.h"
+#include "receiving/sub_main.h"
 
 int main(int argc, char** argv) {
   sys::CacheLocalTimeZone();
@@ -12,5 +13,6 @@ int main(int argc, char** argv) {
   app.setQuitOnLastWindowClosed(false);
   static QtPrompter qtPrompter;
   setPrompter(&qtPrompter);
-  return 0;
+  if (!sub_Main()) return 0;
+  return app.exec();
 }

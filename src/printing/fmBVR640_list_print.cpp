@@ -1,0 +1,41 @@
+// The browse-list print: every visible column at once, or the columns the
+// user picks by their captions in the print-column mode.
+#include "foundation/messages.h"
+#include "platform/prompter.h"
+#include "platform/system.h"
+#include "preview/print_field.h"
+#include "printing/list_print.h"
+#include "receiving/fmBVR640.h"
+
+bool gbPrintFieldMode = false;
+
+void fmBVR640::BindListPrintEvents() {
+  BVR_ON(cmdPrint, Click);
+  BVR_ON(fgList, BeforeSort);
+}
+
+void fmBVR640::cmdPrint_Click() {
+  elaMsg.Caption = QString();
+  MousePointer = vbHourglass;
+  SetPrintCfgMode();
+  if (MsgBox(QStringLiteral("是否要選擇列印欄位?"), vbYesNo + vbQuestion + vbDefaultButton2, sys::AppTitle()) == vbYes) {
+    // The confirm or cancel command finishes the print.
+    elaMsg.Caption = QStringLiteral("請點選標題區選擇要列印的欄位");
+    gbPrintFieldMode = true;
+  } else {
+    SetPrintField(fgList, 0, true);
+    const bool printed = PrintReport(fgList, std::nullopt, std::nullopt, 11);
+    elaMsg.Caption = LocalMsg(printed ? QStringLiteral("PrintOK") : QStringLiteral("ErrorPrint"));
+    ReturnPrintField(fgList);
+    fgList.ExplorerBar = flexExSort;
+    SetBrowseMode();
+    gbPrintFieldMode = false;
+  }
+  MousePointer = vbDefault;
+}
+
+void fmBVR640::fgList_BeforeSort(int Col, int& Order) {
+  if (!gbPrintFieldMode) return;
+  SetPrintField(fgList, Col, false);
+  Order = flexSortNone;
+}

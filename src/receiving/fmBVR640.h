@@ -1,0 +1,334 @@
+#pragma once
+// fmBVR640: the receiving window, the program's one main window.
+//
+// One class whose implementation is spread over the folders of the
+// subsystems that own its parts. Each section of declarations below names the
+// files that define it. Controls are laid out in receiving/fmBVR640_design.cpp.
+//
+// Event binding: the constructor binds the frame's handlers itself and then
+// calls one Bind...Events() hook per later subsystem; each hook lives in that
+// subsystem's folder and binds that subsystem's handlers.
+
+#include <QString>
+#include <QVariant>
+
+#include "platform/forms.h"
+#include "platform/grid_widget.h"
+
+class fmBVR640 : public Form {
+ public:
+  fmBVR640();
+  ~fmBVR640() override;
+
+  // =========================================================================
+  // Controls. Containers come before what they hold; within the document page
+  // the header boxes stand in their tab order.
+  // =========================================================================
+
+  // --- Head bar: program code, window title, date; the order-export button.
+  Panel elaHead{this, "elaHead"};
+  ControlArray<Label> lblHead{elaHead, "lblHead", 0, 2};
+  CommandButton cmdExportQRV{elaHead, "cmdExportQRV"};
+
+  // --- Command bar along the left edge.
+  Panel elaCBar{this, "elaCBar"};
+  CommandButton cmdAddnew{elaCBar, "cmdAddnew"};
+  CommandButton cmdQuery{elaCBar, "cmdQuery"};
+  CommandButton cmdUpdate{elaCBar, "cmdUpdate"};
+  CommandButton cmdDelete{elaCBar, "cmdDelete"};
+  CommandButton cmdPrint{elaCBar, "cmdPrint"};
+  CommandButton cmdBrowse{elaCBar, "cmdBrowse"};
+  CommandButton cmdFirst{elaCBar, "cmdFirst"};
+  CommandButton cmdPrevious{elaCBar, "cmdPrevious"};
+  CommandButton cmdNext{elaCBar, "cmdNext"};
+  CommandButton cmdLast{elaCBar, "cmdLast"};
+  CommandButton cmdExec{elaCBar, "cmdExec"};
+  CommandButton cmdCancel{elaCBar, "cmdCancel"};
+  CommandButton cmdAddSIN_PO{elaCBar, "cmdAddSIN_PO"};
+  CommandButton cmdPrintP{elaCBar, "cmdPrintP"};
+  CommandButton cmdPrintQ{elaCBar, "cmdPrintQ"};
+  CommandButton cmdPrintQ2{elaCBar, "cmdPrintQ2"};
+  CommandButton cmdExit{elaCBar, "cmdExit"};
+
+  // --- Status bar along the bottom: user, message bar, mode.
+  Panel elaSBar{this, "elaSBar"};
+  Label lblStatus{elaSBar, "lblStatus"};
+  Panel elaMsg{elaSBar, "elaMsg"};
+  Label lblMode{elaSBar, "lblMode"};
+
+  // --- The tab container: 0 document, 1 list, 2 settings, 3 price fix, 4 supplier history.
+  IndexTab tabPage{this, "tabPage"};
+
+  // Page 0: the document.
+  Panel elaDocPage{tabPage, "elaDocPage"};
+  ControlArray<Label> lblSInDate{elaDocPage, "lblSInDate", 0, 5};
+  ControlArray<Label> lblPaid{elaDocPage, "lblPaid", {0, 1, 6}};
+  ControlArray<Label> lblTaxRate{elaDocPage, "lblTaxRate", {0, 1, 2, 4}};
+  Label lblSuppNo{elaDocPage, "lblSuppNo"};
+  Label lblSlipDate{elaDocPage, "lblSlipDate"};
+  Label lblSendDate{elaDocPage, "lblSendDate"};
+  Label lblPayDate{elaDocPage, "lblPayDate"};
+  // Header boxes in their tab order; the name boxes are display only.
+  TextBox txtSInDate{elaDocPage, "txtSInDate"};
+  TextBox txtSInNo{elaDocPage, "txtSInNo"};
+  TextBox txtSuppNo{elaDocPage, "txtSuppNo"};
+  TextBox txtSuppName{elaDocPage, "txtSuppName"};
+  TextBox txtSlipType{elaDocPage, "txtSlipType"};
+  TextBox txtSlipTypeName{elaDocPage, "txtSlipTypeName"};
+  TextBox txtDeptNo{elaDocPage, "txtDeptNo"};
+  TextBox txtDeptName{elaDocPage, "txtDeptName"};
+  TextBox txtIsuDate{elaDocPage, "txtIsuDate"};
+  TextBox txtSpoDate{elaDocPage, "txtSpoDate"};
+  TextBox txtPaid{elaDocPage, "txtPaid"};
+  TextBox txtPaidName{elaDocPage, "txtPaidName"};
+  TextBox txtSlipDate{elaDocPage, "txtSlipDate"};
+  TextBox txtSendDate{elaDocPage, "txtSendDate"};
+  TextBox txtPayDate{elaDocPage, "txtPayDate"};
+  TextBox txtTaxRate{elaDocPage, "txtTaxRate"};
+  TextBox txtInvNo{elaDocPage, "txtInvNo"};
+  TextBox txtRemark{elaDocPage, "txtRemark"};
+  // The item grid and the line buttons under it.
+  FlexGridControl fgItem{elaDocPage, "fgItem"};
+  CommandButton cmdAddItem{elaDocPage, "cmdAddItem"};
+  CommandButton cmdDelItem{elaDocPage, "cmdDelItem"};
+  CommandButton cmdVurF1{elaDocPage, "cmdVurF1"};
+  CommandButton cmdVurF2{elaDocPage, "cmdVurF2"};
+  CommandButton cmdVURF3{elaDocPage, "cmdVURF3"};
+  CommandButton cmdVURF4{elaDocPage, "cmdVURF4"};
+  CommandButton cmdVURF5{elaDocPage, "cmdVURF5"};
+  CommandButton cmdVURF6{elaDocPage, "cmdVURF6"};
+  CommandButton cmdAddItem5{elaDocPage, "cmdAddItem5"};
+  // Totals, display only.
+  TextBox txtTAmt{elaDocPage, "txtTAmt"};
+  TextBox txtTaxAmt{elaDocPage, "txtTaxAmt"};
+  TextBox txtAAmt{elaDocPage, "txtAAmt"};
+  // Beside the header: commands on the shown document, the frequent suppliers.
+  CommandButton cmdCopyS{elaDocPage, "cmdCopyS"};
+  CommandButton cmdQrySIn{elaDocPage, "cmdQrySIn"};
+  CommandButton cmdKiloTransfer{elaDocPage, "cmdKiloTransfer"};
+  FlexGridControl fgSUPP{elaDocPage, "fgSUPP"};
+  // Document prints and the text export.
+  CommandButton cmdPrintI1{elaDocPage, "cmdPrintI1"};
+  CommandButton cmdPrintID{elaDocPage, "cmdPrintID"};
+  CommandButton cmdPrintI2{elaDocPage, "cmdPrintI2"};
+  CommandButton cmdPrintI5{elaDocPage, "cmdPrintI5"};
+  CommandButton cmdPrintI3{elaDocPage, "cmdPrintI3"};
+  CommandButton cmdPrintI3I{elaDocPage, "cmdPrintI3I"};
+  CommandButton cmdPrintI7{elaDocPage, "cmdPrintI7"};
+  CommandButton cmdPrintI8{elaDocPage, "cmdPrintI8"};
+  CommandButton cmdPrintI6{elaDocPage, "cmdPrintI6"};
+  CommandButton cmdExportCSV1{elaDocPage, "cmdExportCSV1"};
+  CommandButton cmdExportCSV{elaDocPage, "cmdExportCSV"};
+  // Hidden: values carried between the display, the save and the prints.
+  TextBox txtCompName{elaDocPage, "txtCompName"};
+  TextBox txtRNO_H{elaDocPage, "txtRNO_H"};
+  TextBox txtUserID_H{elaDocPage, "txtUserID_H"};
+  TextBox txtStockNo{elaDocPage, "txtStockNo"};
+  Image Image1{elaDocPage, "Image1"};
+
+  // Page 1: the document list.
+  Panel elaListPage{tabPage, "elaListPage"};
+  FlexGridControl fgList{elaListPage, "fgList"};
+  CommandButton cmdPrintQ2B{elaListPage, "cmdPrintQ2B"};
+  CommandButton cmdPrintQ2_ALL{elaListPage, "cmdPrintQ2_ALL"};
+  CommandButton cmdSendData{elaListPage, "cmdSendData"};
+  Label lblTotalPay{elaListPage, "lblTotalPay"};
+  TextBox txtTotalPay{elaListPage, "txtTotalPay"};
+
+  // Page 2: the workstation's settings.
+  Panel elaSetPage{tabPage, "elaSetPage"};
+  CheckBox ckHidIsuDate{elaSetPage, "ckHidIsuDate"};
+  CheckBox ckHidSpoDate{elaSetPage, "ckHidSpoDate"};
+  CheckBox ckHidInvNo{elaSetPage, "ckHidInvNo"};
+  CheckBox ckHidPaid{elaSetPage, "ckHidPaid"};
+  CheckBox ckHidTaxRate{elaSetPage, "ckHidTaxRate"};
+  CheckBox ckTaxAmt{elaSetPage, "ckTaxAmt"};
+  CheckBox ckInputVURSet{elaSetPage, "ckInputVURSet"};
+  CheckBox ckHelpSupp_NoMutiSelect{elaSetPage, "ckHelpSupp_NoMutiSelect"};
+  CheckBox ckBVR655ADDContinue{elaSetPage, "ckBVR655ADDContinue"};
+  CheckBox ckHidAmt{elaSetPage, "ckHidAmt"};
+  CheckBox ckPrintI1{elaSetPage, "ckPrintI1"};
+  CheckBox ckPrintI3{elaSetPage, "ckPrintI3"};
+  CheckBox ckPrintI7{elaSetPage, "ckPrintI7"};
+  CheckBox ckPrintI8{elaSetPage, "ckPrintI8"};
+  CheckBox checkNoPrintLType{elaSetPage, "checkNoPrintLType"};
+  CheckBox ckPrintI5{elaSetPage, "ckPrintI5"};
+  CheckBox ckPrintI2{elaSetPage, "ckPrintI2"};
+  CheckBox ckPrintI6{elaSetPage, "ckPrintI6"};
+  CheckBox ckPrintQ{elaSetPage, "ckPrintQ"};
+  CheckBox ckPrintD{elaSetPage, "ckPrintD"};
+  CheckBox ckPrintQ2{elaSetPage, "ckPrintQ2"};
+  CheckBox checkExportVURF{elaSetPage, "checkExportVURF"};
+  Label lblRemark1{elaSetPage, "lblRemark1"};
+  TextBox textRemark1{elaSetPage, "textRemark1"};
+  Label lblKXPrinter{elaSetPage, "lblKXPrinter"};
+  TextBox textKXPrinter{elaSetPage, "textKXPrinter"};
+  ControlArray<CommandButton> cmdListPrinter{elaSetPage, "cmdListPrinter", 0, 0};
+  ControlArray<Label> lblNote{elaSetPage, "lblNote", 0, 10};
+
+  // Page 3: one day's price correction.
+  Panel elaPricePage{tabPage, "elaPricePage"};
+  CommandButton cmdSelectSInDate{elaPricePage, "cmdSelectSInDate"};
+  TextBox textSInDate{elaPricePage, "textSInDate"};
+  CommandButton cmdQueryVUR{elaPricePage, "cmdQueryVUR"};
+  FlexGridControl fgSupp_PO{elaPricePage, "fgSupp_PO"};
+  CommandButton cmdUpdatePrice{elaPricePage, "cmdUpdatePrice"};
+
+  // Page 4: a supplier's purchase history.
+  Panel vsElastic3{tabPage, "vsElastic3"};
+  CommandButton cmdSelectSupp{vsElastic3, "cmdSelectSupp"};
+  Label lblSupp{vsElastic3, "lblSupp"};
+  FlexGridControl fgSupp_S{vsElastic3, "fgSupp_S"};
+  CommandButton cmdDelSupp_S{vsElastic3, "cmdDelSupp_S"};
+
+  // =========================================================================
+  // Public window values read by other windows through gMainForm.
+  // =========================================================================
+  QString mvCalAmtMode;       // work parameter CalAmtMode, as stored
+  QString mvFont;             // work parameter FontName: the font of the printed documents
+  bool mbHaveSIN_H = false;   // the receiving header table exists
+  QString mvDefDeptNo;        // the workstation's default department, re-read by every EnableEdit
+
+  // =========================================================================
+  // Receiving frame (receiving/fmBVR640_setup.cpp, _modes.cpp, _events.cpp,
+  // _commands.cpp, _update.cpp).
+  // =========================================================================
+
+  // Modes.
+  void SetInitMode();
+  void SetBrowseMode();
+  void SetADDNEWMODE();
+  // Shows or hides the print buttons by the workstation's settings.
+  void DispButton(bool pbNoDisplay);
+
+  // Commands.
+  void cmdExec_Click();
+  void cmdAddnew_Click();
+  void cmdCopyS_Click();
+  void cmdQuery_Click();
+  void cmdQrySIn_Click();
+  void cmdCancel_Click();
+  void cmdUpdate_Click();
+  void cmdExit_Click();
+
+  // List navigation and window events.
+  void cmdBrowse_Click();
+  void cmdFirst_Click();
+  void cmdLast_Click();
+  void cmdNext_Click();
+  void cmdPrevious_Click();
+  void fgList_RowColChange();
+  void fgList_AfterSort(int Col, int Order);
+  void fgList_DblClick();
+  void fgList_KeyPress(int& KeyAscii);
+  void elaMsg_Click();
+  void Form_Load() override;
+  void Form_KeyDown(int& KeyCode, int Shift) override;
+  void Form_QueryUnload(int& Cancel, int UnloadMode) override;
+
+  // The slip type's description from the code table; false when it has none.
+  bool GetSlipTypeDscp(const QString& code, QString& dscp);
+  // Always grants the edit; the one place a record lock would be taken.
+  bool ExecLockEdit();
+
+  // The file the document list is saved to on entering the print-column mode.
+  static QString ListSnapshotFile();
+
+  // =========================================================================
+  // Document display (issue [J]; receiving/fmBVR640_display_stubs.cpp until then).
+  // =========================================================================
+  void DataDisp();
+
+  // =========================================================================
+  // Storage and query (issues [I], [J], [N]; storage/fmBVR640_storage_stubs.cpp
+  // until then).
+  // =========================================================================
+  bool ExecAddNew();
+  bool ExecUpdate();
+  bool ExecQuery();
+  void RefreshFGListRow();
+
+  // =========================================================================
+  // Update and delete commands: the delete command (receiving/fmBVR640_delete_stubs.cpp).
+  // =========================================================================
+  void cmdDelete_Click();
+
+  // =========================================================================
+  // Line entry (issues [K], [M]; entry/fmBVR640_entry_stubs.cpp until then).
+  // =========================================================================
+  void cmdAddItem_Click();
+
+  // =========================================================================
+  // Browse-list print (printing/fmBVR640_list_print.cpp).
+  // =========================================================================
+  void cmdPrint_Click();
+  void fgList_BeforeSort(int Col, int& Order);
+
+  // The purchase-order import key: set by the import (line entry), emptied by
+  // EnableEdit at every mode change, read by the save transactions.
+  QString mvImportSPODate;
+  QString mvImportDeptNo;
+  QString mvImportSuppNo;
+
+ protected:
+  void Design() override;
+
+ private:
+  friend struct fmBVR640Probe;  // tests read the window state through it
+
+  // --- Receiving frame: set-up (receiving/fmBVR640_setup.cpp).
+  void InitForm();
+  void UpdateDB();
+  void SetItemGridLayout();
+  void SetListGridLayout();
+  void SetSideGridLayouts();
+  QString BuildListSQL(bool withHeaderTable) const;
+  void ApplyHiddenField(CheckBox& box, const char* key, Control& field, Control& label);
+
+  // --- Receiving frame: modes and edit state (receiving/fmBVR640_modes.cpp).
+  void SetUpdateMode();
+  void SetPrintCfgMode();
+  void EnableEdit(bool enable);
+  void SetModeName(const char* mode);
+  void EnableToolbar(bool browseButtons, bool addQuery, bool execCancel);
+
+  // --- Receiving frame: confirm checks (receiving/fmBVR640_commands.cpp, _update.cpp).
+  bool ReconnectBeforeSave();
+  bool CloseDateRefuses();
+  bool ChangeDeadlineRefuses();
+  bool ValidateFocusedControl();
+  void ListMove(int targetRow, bool atBoundary, const char* notice);
+
+  // --- Design helpers (receiving/fmBVR640_design.cpp).
+  void DesignCaptions();
+  void DesignLayout();
+
+  // --- Hooks of the later subsystems, each defined in its own folder.
+  void BindHeaderEvents();           // receiving: header fields
+  void BindSettingsTabEvents();      // receiving: settings tab
+  void BindPriceFixTabEvents();      // receiving: price-fix tab
+  void BindSupplierHistoryTabEvents();  // receiving: supplier purchase-history tab
+  void BindEntryEvents();            // entry: item grid and line commands
+  void BindPrintEvents();            // printing: document prints
+  void BindListPrintEvents();        // printing: the browse-list print
+  void BindExportEvents();           // export: text, partner and transfer files
+
+  // --- Window state (set-up and modes).
+  QString mvMode;            // "INITMODE", "BROWSEMODE", "ADDNEWMODE", "UPDATEMODE", "PRINTCFGMODE"
+  QString mvPOSMode;
+  QString mvCloseDate;
+  double mvSinDeadLine = 0;
+  QString mvUseSPO;
+  QString mvNoUpdatePrice;
+  QString mvStockTrans;
+  QString mvVURLock;
+  QString mvPriceWarning;
+  QString mvNOBuyPrice;
+  QString mvFixedPrice;
+  QString mvUseSOut;
+  QString mvUseRcvWork;
+  QString mvSinBySubDept;
+  QString mvHeadOffice;
+  QString mvListSQL;
+  bool mbCopying = false;
+};

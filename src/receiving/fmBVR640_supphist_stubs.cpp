@@ -1,0 +1,4 @@
+// Stand-in hook for the supplier purchase-history tab's handlers until they are built.
+#include "receiving/fmBVR640.h"
+
+void fmBVR640::BindSupplierHistoryTabEvents() {}

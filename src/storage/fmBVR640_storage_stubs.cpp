@@ -1,0 +1,24 @@
+// Stand-ins for the receiving window's storage and query operations until
+// their transactions and the list query are built. None of them pretends:
+// nothing is saved, nothing is queried, the user is told so.
+#include "receiving/fmBVR640.h"
+
+#include "platform/prompter.h"
+
+bool fmBVR640::ExecAddNew() {
+  MsgBox(QStringLiteral("尚未提供存檔功能，單據沒有存檔。"), vbExclamation);
+  return false;
+}
+
+bool fmBVR640::ExecUpdate() {
+  MsgBox(QStringLiteral("尚未提供存檔功能，單據沒有存檔。"), vbExclamation);
+  return false;
+}
+
+bool fmBVR640::ExecQuery() {
+  MsgBox(QStringLiteral("尚未提供查詢功能。"), vbExclamation);
+  return false;
+}
+
+// Only a successful save calls it, and none can happen yet.
+void fmBVR640::RefreshFGListRow() {}
