@@ -27,9 +27,7 @@ void fmBVR640::cmdPrint_Click() {
     const bool printed = PrintReport(fgList, std::nullopt, std::nullopt, 11);
     elaMsg.Caption = LocalMsg(printed ? QStringLiteral("PrintOK") : QStringLiteral("ErrorPrint"));
     ReturnPrintField(fgList);
-    fgList.ExplorerBar = flexExSort;
-    SetBrowseMode();
-    gbPrintFieldMode = false;
+    BrowseAfterListPrint();
   }
   MousePointer = vbDefault;
 }

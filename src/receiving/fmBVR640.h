@@ -291,6 +291,7 @@ class fmBVR640 : public Form {
   void EnableEdit(bool enable);
   void SetModeName(const char* mode);
   void EnableToolbar(bool browseButtons, bool addQuery, bool execCancel);
+  void BrowseAfterListPrint();
 
   // --- Receiving frame: confirm checks (receiving/fmBVR640_commands.cpp, _update.cpp).
   bool ReconnectBeforeSave();

@@ -21,7 +21,6 @@
 #include "platform/system.h"
 #include "platform/vb.h"
 #include "preview/print_field.h"
-#include "printing/list_print.h"
 
 namespace {
 
@@ -73,9 +72,7 @@ void fmBVR640::cmdExec_Click() {
     const bool printed = PrintReport(fgList, std::nullopt, std::nullopt, 10);
     elaMsg.Caption = LocalMsg(printed ? QStringLiteral("PrintOK") : QStringLiteral("ErrorPrint"));
     ReturnPrintField(fgList);
-    fgList.ExplorerBar = flexExSort;
-    SetBrowseMode();
-    gbPrintFieldMode = false;
+    BrowseAfterListPrint();
   } else {
     cmdExec.Enabled = true;
   }

@@ -230,8 +230,14 @@ void fmBVR640::cmdCancel_Click() {
       ErrReport(QStringLiteral("cmdCancel_Click"));
       return;
     }
-    fgList.ExplorerBar = flexExSort;
-    SetBrowseMode();
-    gbPrintFieldMode = false;
+    BrowseAfterListPrint();
   }
+}
+
+// The list picks rows and sorts by its captions again once a list print is over.
+void fmBVR640::BrowseAfterListPrint() {
+  fgList.ExplorerBar = flexExSort;
+  fgList.SelectionMode = flexSelectionByRow;
+  SetBrowseMode();
+  gbPrintFieldMode = false;
 }

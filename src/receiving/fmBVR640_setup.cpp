@@ -263,8 +263,10 @@ void fmBVR640::SetListGridLayout() {
   fgList.Rows = fgList.FixedRows();
   for (int c : {2, 4, 6}) fgList.ColHidden(c) = true;
   for (int c : {19, 20, 21}) fgList.ColHidden(c) = !mbHaveSIN_H;
-  // A click on a caption sorts the list (the print-column mode uses it too).
+  // A click on a caption sorts the list (the print-column mode uses it too);
+  // documents are picked as whole rows, several at once for the batch prints.
   fgList.ExplorerBar = flexExSort;
+  fgList.SelectionMode = flexSelectionByRow;
 }
 
 void fmBVR640::SetSideGridLayouts() {
