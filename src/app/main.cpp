@@ -1,6 +1,8 @@
 #include "platform/system.h"
 #include <QApplication>
 
+#include "foundation/globals.h"
+#include "platform/forms.h"
 #include "platform/forms_prompter.h"
 #include "platform/prompter.h"
 #include "receiving/sub_main.h"
@@ -13,6 +15,10 @@ int main(int argc, char** argv) {
   app.setQuitOnLastWindowClosed(false);
   static QtPrompter qtPrompter;
   setPrompter(&qtPrompter);
-  if (!sub_Main()) return 0;
-  return app.exec();
+  // Once the program has ended no window runs anything more; leaving the event
+  // loop here lets the connections close while their drivers are still loaded.
+  SetEndProgramHook([] { QCoreApplication::exit(0); });
+  const int rc = sub_Main() ? app.exec() : 0;
+  ResetProgramSettings();
+  return rc;
 }

@@ -57,19 +57,20 @@ QBoxLayout* column(QWidget* parent = nullptr) {
 
 void add(QBoxLayout* l, Control& c, int stretch = 0) { l->addWidget(c.widget(), stretch); }
 
-// One header field: its caption, its box and, for a code, the name beside it,
-// placed at (row, group) of a grid of groups three columns wide.
-void field(QGridLayout* g, int r, int group, Label& caption, TextBox& box, TextBox* name = nullptr,
+// One header field at (row, group) of a grid of groups two columns wide: its
+// caption right-aligned, then its box and, for a code, the name beside it.
+// A field may take the width of further groups.
+void field(QGridLayout* g, int r, int group, Label& caption, TextBox& box, int boxWidth, TextBox* name = nullptr,
            int groupSpan = 1) {
-  const int c = group * 3;
   middle(caption, Qt::AlignRight);
-  g->addWidget(caption.widget(), r, c);
-  if (name) {
-    g->addWidget(box.widget(), r, c + 1);
-    g->addWidget(name->widget(), r, c + 2, 1, 3 * groupSpan - 2);
-  } else {
-    g->addWidget(box.widget(), r, c + 1, 1, 3 * groupSpan - 1);
-  }
+  g->addWidget(caption.widget(), r, group * 2);
+  auto* cell = new QHBoxLayout;
+  cell->setSpacing(4);
+  if (boxWidth > 0) box.widget()->setFixedWidth(boxWidth);
+  cell->addWidget(box.widget(), boxWidth > 0 ? 0 : 1);
+  if (name) cell->addWidget(name->widget(), 1);
+  else if (boxWidth > 0) cell->addStretch(1);
+  g->addLayout(cell, r, group * 2 + 1, 1, groupSpan * 2 - 1);
 }
 
 }  // namespace
@@ -177,6 +178,7 @@ void fmBVR640::DesignCaptions() {
   fgSUPP.ColWidth(0) = 1050;
   fgSUPP.ColWidth(1) = 2400;
   fgSUPP.SelectionMode = flexSelectionByRow;
+  fgSUPP.ToolTipText = QStringLiteral("常用廠商 (最近180天)");
 
   cmdCopyS.Caption = QStringLiteral("進貨複製");
   cmdQrySIn.Caption = QStringLiteral("&I 進貨明細");
@@ -188,13 +190,16 @@ void fmBVR640::DesignCaptions() {
   cmdPrintI5.Caption = QStringLiteral("&印出貨單5");
   cmdPrintI3.Caption = QStringLiteral("&印採購單3");
   cmdPrintI3I.Caption = QStringLiteral("&印採購單3I");
-  cmdPrintI3I.Visible = false;
   cmdPrintI7.Caption = QStringLiteral("&印採購單7");
   cmdPrintI8.Caption = QStringLiteral("&印採購單8");
   cmdPrintI6.Caption = QStringLiteral("&印出貨單6");
   cmdExportCSV1.Caption = QStringLiteral("轉出[文字檔]");
   cmdExportCSV.Caption = QStringLiteral("轉出CSV");
-  cmdExportCSV.Visible = false;
+  // The document prints show once the workstation's settings ask for them.
+  for (CommandButton* b : {&cmdPrintI1, &cmdPrintID, &cmdPrintI2, &cmdPrintI5, &cmdPrintI3, &cmdPrintI3I, &cmdPrintI7,
+                           &cmdPrintI8, &cmdPrintI6, &cmdPrintQ, &cmdPrintQ2, &cmdPrintQ2B, &cmdPrintQ2_ALL,
+                           &cmdExportCSV})
+    b->Visible = false;
 
   // Buttons that work with an unfinished header leave its check for later.
   for (Control* c : std::initializer_list<Control*>{
@@ -349,25 +354,24 @@ void fmBVR640::DesignLayout() {
   top->setSpacing(10);
   auto* header = new QGridLayout;
   header->setHorizontalSpacing(6);
-  header->setVerticalSpacing(4);
-  field(header, 0, 0, lblSInDate(0), txtSInDate);
-  field(header, 0, 1, lblSInDate(1), txtSInNo);
-  field(header, 0, 2, lblSuppNo, txtSuppNo, &txtSuppName, 2);
-  field(header, 1, 0, lblPaid(1), txtSlipType, &txtSlipTypeName);
-  field(header, 1, 1, lblPaid(0), txtDeptNo, &txtDeptName);
-  field(header, 1, 2, lblSInDate(4), txtIsuDate);
-  field(header, 1, 3, lblSInDate(5), txtSpoDate);
-  field(header, 2, 0, lblPaid(6), txtPaid, &txtPaidName);
-  field(header, 2, 1, lblSlipDate, txtSlipDate);
-  field(header, 2, 2, lblSendDate, txtSendDate);
-  field(header, 2, 3, lblPayDate, txtPayDate);
-  field(header, 3, 0, lblTaxRate(4), txtTaxRate);
-  field(header, 3, 1, lblSInDate(3), txtInvNo);
-  field(header, 3, 2, lblSInDate(2), txtRemark, nullptr, 2);
-  for (int g = 0; g < 4; ++g) header->setColumnStretch(g * 3 + 2, 1);
-  for (TextBox* t : {&txtSInDate, &txtIsuDate, &txtSpoDate, &txtSlipDate, &txtSendDate, &txtPayDate, &txtSInNo})
-    widthAtLeast(*t, 110);
-  for (TextBox* t : {&txtSlipType, &txtDeptNo, &txtPaid, &txtSuppNo}) widthAtLeast(*t, 80);
+  header->setVerticalSpacing(5);
+  // In the tab order, three fields a row.
+  constexpr int date = 104, code = 72;
+  field(header, 0, 0, lblSInDate(0), txtSInDate, date);
+  field(header, 0, 1, lblSInDate(1), txtSInNo, 150);
+  field(header, 0, 2, lblSuppNo, txtSuppNo, code, &txtSuppName);
+  field(header, 1, 0, lblPaid(1), txtSlipType, code, &txtSlipTypeName);
+  field(header, 1, 1, lblPaid(0), txtDeptNo, code, &txtDeptName);
+  field(header, 1, 2, lblSInDate(4), txtIsuDate, date);
+  field(header, 2, 0, lblSInDate(5), txtSpoDate, date);
+  field(header, 2, 1, lblPaid(6), txtPaid, code, &txtPaidName);
+  field(header, 2, 2, lblSlipDate, txtSlipDate, date);
+  field(header, 3, 0, lblSendDate, txtSendDate, date);
+  field(header, 3, 1, lblPayDate, txtPayDate, date);
+  field(header, 3, 2, lblTaxRate(4), txtTaxRate, code);
+  field(header, 4, 0, lblSInDate(3), txtInvNo, 150);
+  field(header, 4, 1, lblSInDate(2), txtRemark, 0, nullptr, 2);
+  for (int g = 0; g < 3; ++g) header->setColumnStretch(g * 2 + 1, 1);
   top->addLayout(header, 1);
 
   auto* totals = new QGridLayout;
