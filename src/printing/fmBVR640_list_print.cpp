@@ -1,13 +1,11 @@
 // The browse-list print: every visible column at once, or the columns the
 // user picks by their captions in the print-column mode.
+#include "foundation/globals.h"
 #include "foundation/messages.h"
 #include "platform/prompter.h"
 #include "platform/system.h"
 #include "preview/print_field.h"
-#include "printing/list_print.h"
 #include "receiving/fmBVR640.h"
-
-bool gbPrintFieldMode = false;
 
 void fmBVR640::BindListPrintEvents() {
   BVR_ON(cmdPrint, Click);
@@ -21,7 +19,7 @@ void fmBVR640::cmdPrint_Click() {
   if (MsgBox(QStringLiteral("是否要選擇列印欄位?"), vbYesNo + vbQuestion + vbDefaultButton2, sys::AppTitle()) == vbYes) {
     // The confirm or cancel command finishes the print.
     elaMsg.Caption = QStringLiteral("請點選標題區選擇要列印的欄位");
-    gbPrintFieldMode = true;
+    G.gbPrintFieldMode = true;
   } else {
     SetPrintField(fgList, 0, true);
     const bool printed = PrintReport(fgList, std::nullopt, std::nullopt, 11);
@@ -33,7 +31,7 @@ void fmBVR640::cmdPrint_Click() {
 }
 
 void fmBVR640::fgList_BeforeSort(int Col, int& Order) {
-  if (!gbPrintFieldMode) return;
+  if (!G.gbPrintFieldMode) return;
   SetPrintField(fgList, Col, false);
   Order = flexSortNone;
 }

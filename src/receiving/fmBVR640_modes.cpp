@@ -17,7 +17,6 @@
 #include "platform/settings.h"
 #include "platform/system.h"
 #include "platform/vb.h"
-#include "printing/list_print.h"
 
 namespace {
 
@@ -239,5 +238,5 @@ void fmBVR640::BrowseAfterListPrint() {
   fgList.ExplorerBar = flexExSort;
   fgList.SelectionMode = flexSelectionByRow;
   SetBrowseMode();
-  gbPrintFieldMode = false;
+  G.gbPrintFieldMode = false;
 }

@@ -6,7 +6,6 @@
 
 #include "preview/frmPrint.h"
 #include "foundation/window_helpers.h"
-#include "printing/list_print.h"
 #include "receiving_testing.h"
 
 namespace {
@@ -123,7 +122,7 @@ TEST_P(Modes, EveryModeByButtonsAndFunctionKeys) {
   EXPECT_EQ(w.fgList.SelectionMode(), flexSelectionByColumn);
   EXPECT_EQ(w.ActiveControl(), &w.cmdExec);
   EXPECT_EQ(w.elaMsg.Caption(), "請點選標題區選擇要列印的欄位");
-  EXPECT_TRUE(gbPrintFieldMode);
+  EXPECT_TRUE(G.gbPrintFieldMode);
   EXPECT_TRUE(QFileInfo(fmBVR640::ListSnapshotFile()).isFile());
   EXPECT_EQ(fmBVR640::ListSnapshotFile(), program.bin() + "/FgBVR640.Ptmp");
   w.fgList.CaptionSort(0);  // picks, does not sort
@@ -132,7 +131,7 @@ TEST_P(Modes, EveryModeByButtonsAndFunctionKeys) {
   w.fgList.RemoveItem(2);
   PressKey(w, Qt::Key_F4);
   EXPECT_EQ(fmBVR640Probe::mode(w), "BROWSEMODE");
-  EXPECT_FALSE(gbPrintFieldMode);
+  EXPECT_FALSE(G.gbPrintFieldMode);
   EXPECT_EQ(w.fgList.Rows(), 4);
   EXPECT_EQ(w.fgList.ColKey(0), "");
   EXPECT_EQ(w.fgList.SelectionMode(), flexSelectionByRow);
@@ -151,7 +150,7 @@ TEST_P(Modes, EveryModeByButtonsAndFunctionKeys) {
     PressKey(w, Qt::Key_F2);
   }
   EXPECT_EQ(fmBVR640Probe::mode(w), "BROWSEMODE");
-  EXPECT_FALSE(gbPrintFieldMode);
+  EXPECT_FALSE(G.gbPrintFieldMode);
   EXPECT_EQ(w.fgList.ColKey(5), "");
   const PagePrinter& vsp = DefaultInstance<frmPrint>().vsp.printer();
   ASSERT_EQ(vsp.pages().size(), 1u);
@@ -171,7 +170,7 @@ TEST_P(Modes, PrintingEveryColumnAtOnceReturnsToBrowse) {
   prompts.answerBox(vbNo);
   Press(w.cmdPrint);
   EXPECT_EQ(fmBVR640Probe::mode(w), "BROWSEMODE");
-  EXPECT_FALSE(gbPrintFieldMode);
+  EXPECT_FALSE(G.gbPrintFieldMode);
   const PagePrinter& vsp = DefaultInstance<frmPrint>().vsp.printer();
   ASSERT_EQ(vsp.pages().size(), 1u);
   EXPECT_EQ(vsp.pages()[0].cells[0].text, "進貨單代號");
