@@ -335,6 +335,8 @@ void fmBVR640::DesignLayout() {
 
   // --- The window: head bar, command bar beside the tabs, status bar.
   auto* frame = new QVBoxLayout(window());
+  // The window is maximised; its size is the screen's, not the sum of its parts.
+  frame->setSizeConstraint(QLayout::SetNoConstraint);
   frame->setContentsMargins(0, 0, 0, 0);
   frame->setSpacing(0);
   add(frame, elaHead);
