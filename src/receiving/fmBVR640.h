@@ -12,6 +12,7 @@
 #include <QString>
 #include <QVariant>
 
+#include "platform/decimal.h"
 #include "platform/forms.h"
 #include "platform/grid_widget.h"
 
@@ -254,9 +255,64 @@ class fmBVR640 : public Form {
   void cmdDelete_Click();
 
   // =========================================================================
-  // Line entry (issues [K], [M]; entry/fmBVR640_entry_stubs.cpp until then).
+  // Line entry: the item grid's events, the line commands, the cell checks,
+  // the totals and the tax line (entry/fmBVR640_items.cpp,
+  // entry/fmBVR640_items_checks.cpp). The code columns 2 and 3 come in through
+  // one call point, ValidateMaterialColumn (entry/fmBVR640_codecols_stubs.cpp
+  // until the material entry is built).
   // =========================================================================
   void cmdAddItem_Click();
+  void cmdDelItem_Click();
+  void cmdAddItem5_Click();
+  // Appends the tax line to pFG, its number in column pvItemCol, unless the
+  // document already has a positive tax line; the last row becomes current.
+  void FGAddItem5(FlexGrid& pFG, int pvItemCol);
+
+  void fgItem_BeforeEdit(int Row, int Col, bool& Cancel);
+  void fgItem_ValidateEdit(int Row, int Col, bool& Cancel);
+  void fgItem_AfterEdit(int Row, int Col);
+  void fgItem_AfterRowColChange(int OldRow, int OldCol, int NewRow, int NewCol);
+  void fgItem_KeyDown(int& KeyCode, int Shift);
+  void fgItem_KeyPress(int& KeyAscii);
+  void fgItem_Click();
+
+  // The header totals refresh: txtTAmt, txtTaxAmt and txtAAmt from the grid's
+  // lines and txtTaxRate. Every accepted edit, the line deletion, the
+  // document display and the list-row refresh end with it.
+  void RefreshHeaderTotals();
+  // A loaded line (state 9) becomes changed (2) once any of its cells is
+  // written, whatever wrote it; a row without a state becomes added.
+  void MarkLineChanged(int row);
+  // The quotation rule for a material going onto a line of the shown
+  // document, with the window's work parameters and the confirmation box.
+  bool CheckInuptVUR(const QString& SInDate, const QString& SuppNo, const QString& DeptNo, const QString& VURNo,
+                     Decimal& Price, QString& Fixed, bool ShowMsg);
+
+  // What the common opening of fgItem_ValidateEdit reads for the code columns.
+  struct ItemEditValues {
+    QString t;        // the editor text, trimmed
+    QString SInDate;  // txtSInDate as "YYYY/MM/DD", empty when it is no date
+    QString SuppNo;   // txtSuppNo, trimmed
+    QString DeptNo;   // txtDeptNo, trimmed
+  };
+
+ private:
+  // Columns 2 and 3 of fgItem_ValidateEdit: supplier item number and material
+  // code. The common ending (AutoSize, pending events) follows in the caller.
+  void ValidateMaterialColumn(int Row, int Col, bool& Cancel, const ItemEditValues& values);
+  // False (with the message on the bar) while a header field a new line needs is empty.
+  bool AllowNewItem();
+  // The sums over the grid's lines; FreeTaxAmt only when passed.
+  void CalTamt(Decimal& TAmt, Decimal& TaxAmt, Decimal* FreeTaxAmt = nullptr);
+  // The cell checks of columns 6 to 10; false after a database failure.
+  bool ValidateLineColumn(int Row, int Col, bool& Cancel, const QString& editText);
+  // The quantity typed on the touch keypad into column 7 of the current row.
+  void TouchQuantityEntry();
+
+  // Set by the first column change or the first cell check; never cleared.
+  bool mbItemFirstMove = false;
+
+ public:
 
   // =========================================================================
   // Browse-list print (printing/fmBVR640_list_print.cpp).
