@@ -252,8 +252,9 @@ void fmBVR640::SetItemGridLayout() {
   fgItem.SelectionMode = flexSelectionFree;
   fgItem.Editable = flexEDKbd;
   fgItem.ColAlignment(2) = flexAlignLeftCenter;
+  // The amount format is for amounts; a price keeps its decimals on screen too,
+  // so what is shown is what is saved and multiplied.
   fgItem.ColFormat(9) = G.gsAmtFmt;
-  fgItem.ColFormat(8) = G.gsAmtFmt;
 }
 
 void fmBVR640::SetListGridLayout() {

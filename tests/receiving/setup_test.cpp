@@ -62,7 +62,7 @@ TEST_P(Setup, FixtureParametersGiveTheDefaultsAndTheLayouts) {
   EXPECT_EQ(visibleColumns(w.fgItem), (QStringList{"序號", "廠商料號", "物料編號", "物料名稱", "規格", "單位",
                                                    "進貨數量", "單價", "金額", "入庫/Y", "大類別", "用途",
                                                    "建檔人員", "最小訂貨量", "稅別"}));
-  EXPECT_EQ(w.fgItem.ColFormat(8), G.gsAmtFmt);
+  EXPECT_EQ(w.fgItem.ColFormat(8), "");  // a price shows its own decimals
   EXPECT_EQ(w.fgItem.ColFormat(9), G.gsAmtFmt);
   EXPECT_EQ(w.fgItem.ColAlignment(2), flexAlignLeftCenter);
   EXPECT_EQ(w.fgItem.FixedAlignment(5), flexAlignCenterCenter);
@@ -237,7 +237,7 @@ TEST_P(Setup, PreferencesSetTheBoxesAndWhatTheyShow) {
   fmBVR640& again = window();
   EXPECT_EQ(again.ckHidAmt.Value(), vbChecked);
   EXPECT_EQ(G.gsAmtFmt, "#,##0");
-  EXPECT_EQ(again.fgItem.ColFormat(8), "#,##0");
+  EXPECT_EQ(again.fgItem.ColFormat(9), "#,##0");
 }
 
 TEST_P(Setup, FrequentSuppliersAreTheRecentOnesMostLinesFirst) {
