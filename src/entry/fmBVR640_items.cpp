@@ -27,6 +27,7 @@ void fmBVR640::BindEntryEvents() {
   BVR_ON(fgItem, KeyDown);
   BVR_ON(fgItem, KeyPress);
   BVR_ON(fgItem, Click);
+  BVR_ON(cmdKiloTransfer, Click);
 }
 
 void fmBVR640::MarkLineChanged(int row) {

@@ -9,12 +9,18 @@
 // calls one Bind...Events() hook per later subsystem; each hook lives in that
 // subsystem's folder and binds that subsystem's handlers.
 
+#include <QList>
 #include <QString>
 #include <QVariant>
+#include <optional>
+#include <utility>
 
 #include "platform/decimal.h"
 #include "platform/forms.h"
 #include "platform/grid_widget.h"
+
+enum class MaterialPath;  // entry/material_entry.h
+struct MaterialValues;
 
 class fmBVR640 : public Form {
  public:
@@ -258,8 +264,8 @@ class fmBVR640 : public Form {
   // Line entry: the item grid's events, the line commands, the cell checks,
   // the totals and the tax line (entry/fmBVR640_items.cpp,
   // entry/fmBVR640_items_checks.cpp). The code columns 2 and 3 come in through
-  // one call point, ValidateMaterialColumn (entry/fmBVR640_codecols_stubs.cpp
-  // until the material entry is built).
+  // one call point, ValidateMaterialColumn: the material entry and the line
+  // completion (entry/fmBVR640_codecols.cpp).
   // =========================================================================
   void cmdAddItem_Click();
   void cmdDelItem_Click();
@@ -296,10 +302,29 @@ class fmBVR640 : public Form {
     QString DeptNo;   // txtDeptNo, trimmed
   };
 
+  // The quantity of a line in packs of the material's minimum order, asked on
+  // the keypad; 0 when no pack quantity applies or none was given.
+  Decimal InputQty(const QString& pvVURNo);
+  // Opens the converter of catties and taels into kilograms.
+  void cmdKiloTransfer_Click();
+
  private:
   // Columns 2 and 3 of fgItem_ValidateEdit: supplier item number and material
   // code. The common ending (AutoSize, pending events) follows in the caller.
   void ValidateMaterialColumn(int Row, int Col, bool& Cancel, const ItemEditValues& values);
+  void SupplierItemEntry(int Row, bool& Cancel, const ItemEditValues& values);
+  void MaterialCodeEntry(int Row, bool& Cancel, const ItemEditValues& values);
+  // The line completion once a material was found: refused (nothing written)
+  // when the quotation check refuses the material.
+  void CompleteLine(int Row, int Col, bool& Cancel, const ItemEditValues& values, MaterialPath path,
+                    const MaterialValues& material);
+  // The cells into the row, the edited column's text into the editor.
+  void WriteMaterialColumns(int Row, int Col, const QList<std::pair<int, QString>>& cells);
+  // The price limits against the price the line holds; a warning only.
+  void CheckLinePriceLimit(const QString& vurNo, int Row);
+  // The quantity step (weight window or packs; no quantity given keeps qty)
+  // and the amount, then the totals.
+  void QuantityAndAmount(int Row, const QString& vurNo, std::optional<Decimal> qty);
   // False (with the message on the bar) while a header field a new line needs is empty.
   bool AllowNewItem();
   // The sums over the grid's lines; FreeTaxAmt only when passed.

@@ -2,10 +2,12 @@
 
 #include <QDir>
 
+#include "entry/frmKiloInput.h"
 #include "foundation/connection.h"
 #include "foundation/globals.h"
 #include "foundation/messages.h"
 #include "foundation/startup.h"
+#include "foundation/window_helpers.h"
 #include "platform/forms.h"
 #include "platform/prompter.h"
 #include "platform/system.h"
@@ -32,8 +34,8 @@ bool sub_Main() {
     return false;
   }
   if (ProgramEnded()) return false;
-  // 8. The weight-input window is placed here, bottom right, once line entry
-  // provides it (FormBottomRight(DefaultInstance<frmKiloInput>())).
+  // 8. Placing the weight-input window loads it, hidden, bottom right.
+  FormBottomRight(DefaultInstance<frmKiloInput>());
 
   // 9.
   G.gMainForm->Show();

@@ -1,0 +1,122 @@
+#include "entry/material_entry.h"
+
+#include <QHash>
+
+#include "entry/fmHelpVUR.h"
+#include "entry/line_rules.h"
+#include "foundation/literals.h"
+#include "material/fmBVR380.h"
+#include "platform/db.h"
+#include "platform/vb.h"
+
+namespace {
+
+// Columns of the item grid written here beyond those line_rules.h names.
+constexpr int kColDscp = 5;
+constexpr int kColUnit = 6;
+constexpr int kColLType = 11;
+constexpr int kColUQty = 13;
+constexpr int kColUUnit = 14;
+
+// A number as the grid keeps it: plain, "0" for an empty or non-numeric text.
+QString plainNumber(const QString& text) { return NumberText(CellNumber(text)); }
+
+}  // namespace
+
+MaterialValues PickedMaterial(const fmHelpVUR& p) {
+  MaterialValues m;
+  m.vurNo = p.PICKF1;
+  m.name = p.PICKF2;
+  m.dscp = p.PICKF3;
+  m.minBuy = p.PICKF4;
+  m.unit = p.PICKF5;
+  m.buyPrice = p.PICKF6;
+  m.lType = p.PICKF7;
+  m.uUnit = p.PICKF8;
+  m.uQty = p.PICKF9;
+  m.vurNo_S = p.PICKF10;
+  m.dSpec = p.PICKF11;
+  m.flag = p.PICKF12;
+  m.inTax = p.PICKF14;
+  return m;
+}
+
+MaterialValues AddedMaterial(const fmBVR380& d) {
+  MaterialValues m;
+  m.vurNo = vb::Text(d.gvVURNo);
+  m.vurNo_S = vb::Text(d.gvVURNo_S);
+  m.name = vb::Text(d.gvVURName);
+  m.dscp = vb::Text(d.gvVURDscp);
+  m.unit = vb::Text(d.gvUnit);
+  m.flag = vb::Text(d.gvVURFlag);
+  m.lType = vb::Text(d.gvLType);
+  m.uQty = vb::Text(d.gvUqty);
+  m.minBuy = vb::Text(d.gvMinBuy);
+  m.inTax = vb::Text(d.gvInTax);
+  return m;
+}
+
+QList<std::pair<int, QString>> MaterialColumns(MaterialPath path, const MaterialValues& m) {
+  using namespace itemcol;
+  QList<std::pair<int, QString>> cells;
+  // A typed supplier item number stays as typed.
+  if (path != MaterialPath::Lookup) cells.append({VURNo_S, m.vurNo_S});
+  cells.append({VURNo, m.vurNo});
+  cells.append({VURName, m.name});
+  cells.append({kColDscp, m.dscp});
+  cells.append({kColUnit, m.unit});
+  cells.append({VURFlag, m.flag});
+  cells.append({kColLType, m.lType});
+  // The add-material dialog has no use text and returns no conversion unit.
+  if (path != MaterialPath::New) cells.append({DSpec, m.dSpec});
+  cells.append({kColUQty, m.uQty});
+  if (path == MaterialPath::Picked) cells.append({kColUUnit, m.uUnit});
+  // The search shows the minimum order as the picker lists it.
+  cells.append({MinBuy, path == MaterialPath::Search ? m.minBuy : plainNumber(m.minBuy)});
+  cells.append({InTax, m.inTax});
+  return cells;
+}
+
+QString LinePrice(MaterialPath path, const MaterialValues& m, const QString& fixed, const Decimal& quoted,
+                  const QString& slipType) {
+  if (SlipTypeZeroesPrice(slipType)) return QStringLiteral("0");
+  if (fixed == u"Y") return NumberText(quoted);
+  return path == MaterialPath::Lookup ? plainNumber(m.buyPrice) : m.buyPrice;
+}
+
+bool GroupMayAddMaterial(const QString& grpID) {
+  if (grpID == u"ADMIN") return true;
+  const QString g = vb::UCase(grpID);
+  return g == u"QMLOR" || g == u"VUR" || g == u"SUPER";
+}
+
+bool LookupSupplierItem(db::Connection& conn, const QString& typed, std::optional<MaterialValues>& found) {
+  found.reset();
+  auto rs = conn.Execute(QStringLiteral("Select * ") + QStringLiteral("  from VUR ") +
+                         QStringLiteral(" Where VURNo_S = ") + QuotStr(typed) +
+                         QStringLiteral("   and vurflag <> 'S' "));
+  if (!rs) return false;
+  if (rs->State() != db::adStateOpen || rs->EOF()) return true;
+  // By name, so that a column the table lacks reads as an empty text.
+  QHash<QString, QString> row;
+  for (int i = 0; i < rs->Fields().Count(); ++i)
+    row.insert(rs->Fields(i).Name().toUpper(), vb::Text(rs->Fields(i).Value()));
+  const auto text = [&row](const char* name) { return row.value(QString::fromLatin1(name)); };
+  MaterialValues m;
+  m.vurNo_S = text("VURNO_S");
+  m.vurNo = text("VURNO");
+  m.name = text("VURNAME");
+  m.dscp = text("VURDSCP");
+  m.unit = text("UNIT");
+  m.buyPrice = text("BUYPRICE");
+  m.flag = text("VURFLAG");
+  m.lType = text("LTYPE");
+  m.dSpec = text("DSPEC");
+  m.uQty = text("UQTY");
+  m.uUnit = text("UUNIT");
+  m.minBuy = text("MINBUY");
+  m.inTax = text("INTAX");
+  rs->Close();
+  found = m;
+  return true;
+}
