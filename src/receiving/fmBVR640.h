@@ -248,6 +248,13 @@ class fmBVR640 : public Form {
   bool ExecUpdate();
   bool ExecQuery();
   void RefreshFGListRow();
+  // The material master of the added and changed lines (stock, buy price,
+  // date and supplier), inside the save's transaction (storage/fmBVR640_postings.cpp).
+  bool UpdateVUR();
+  // The quantities the changed lines of the shown document hold in the
+  // database, read inside a save's transaction before its lines are written:
+  // UpdateVUR posts the difference to them, whatever column 19 remembers.
+  bool ReadStoredQty();
 
   // =========================================================================
   // Update and delete commands: the delete command (receiving/fmBVR640_delete_stubs.cpp).
@@ -359,6 +366,14 @@ class fmBVR640 : public Form {
   // --- Design helpers (receiving/fmBVR640_design.cpp).
   void DesignCaptions();
   void DesignLayout();
+
+  // --- Storage: the add transaction (storage/fmBVR640_addnew.cpp), and the
+  // check and posting the save transactions share (storage/fmBVR640_postings.cpp).
+  enum class SaveOutcome { Saved, Failed, NumberTaken };
+  SaveOutcome WriteNewDocument();
+  bool DataCheck();
+  bool UpdSupp_S();
+  QVariantMap mvStoredQty;  // the stored quantity by the line's SIN RNo (as text)
 
   // --- Hooks of the later subsystems, each defined in its own folder.
   void BindHeaderEvents();           // receiving: header fields

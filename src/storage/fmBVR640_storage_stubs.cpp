@@ -5,11 +5,6 @@
 
 #include "platform/prompter.h"
 
-bool fmBVR640::ExecAddNew() {
-  MsgBox(QStringLiteral("尚未提供存檔功能，單據沒有存檔。"), vbExclamation);
-  return false;
-}
-
 bool fmBVR640::ExecUpdate() {
   MsgBox(QStringLiteral("尚未提供存檔功能，單據沒有存檔。"), vbExclamation);
   return false;
@@ -20,5 +15,5 @@ bool fmBVR640::ExecQuery() {
   return false;
 }
 
-// Only a successful save calls it, and none can happen yet.
+// The saved document's list row comes with the list; the save stands without it.
 void fmBVR640::RefreshFGListRow() {}

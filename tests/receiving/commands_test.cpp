@@ -9,7 +9,8 @@
 
 namespace {
 
-const QString kNotSaved = QStringLiteral("尚未提供存檔功能");
+// With no department typed, the save refuses at its first checks.
+const QStringList kSaveRefusals = {QStringLiteral("必需輸入日期!"), QStringLiteral("部門別代碼不可少於3碼")};
 const QString kClosed = QStringLiteral("已經關帳,無法新增修改");
 
 class Confirm : public ReceivingTest {
@@ -24,8 +25,12 @@ class Confirm : public ReceivingTest {
     w.fgItem.TextMatrix(1, 3) = "M001";
     return w;
   }
-  // The confirm ran through its checks to the (not yet provided) save.
-  bool reachedSave() { return boxesSaying(kNotSaved) > saves_ ? (saves_ = boxesSaying(kNotSaved), true) : false; }
+  // The confirm ran through its checks to the save.
+  bool reachedSave() {
+    int n = 0;
+    for (const QString& refusal : kSaveRefusals) n += boxesSaying(refusal);
+    return n > saves_ ? (saves_ = n, true) : false;
+  }
   void forgetBoxes() {
     prompts.clear();
     saves_ = 0;
