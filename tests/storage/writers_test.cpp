@@ -397,6 +397,25 @@ TEST_P(Writers, AFailureInsideTheTransactionRollsBackCleanly) {
   EXPECT_EQ(reports(QStringLiteral("ADD_SIN_H")), 1);
   ASSERT_TRUE(G.gConn->RollbackTrans());
   EXPECT_EQ(count(QStringLiteral("SIN_H")), 1);
+
+  // A save that asks is told so, without a box, and tries a new number;
+  // another failure is still reported.
+  prompts.clear();
+  bool taken = false;
+  ASSERT_TRUE(G.gConn->BeginTrans());
+  EXPECT_FALSE(ADD_SIN_H(dup, *G.gConn, &taken));
+  EXPECT_TRUE(taken);
+  EXPECT_TRUE(prompts.boxes().isEmpty());
+  ASSERT_TRUE(G.gConn->RollbackTrans());
+  if (isPostgres()) {  // SQLite keeps a text longer than its column
+    ASSERT_TRUE(G.gConn->BeginTrans());
+    udtSIN_H tooLong = h;
+    tooLong.SINNO = QString(30, QLatin1Char('9'));
+    EXPECT_FALSE(ADD_SIN_H(tooLong, *G.gConn, &taken));
+    EXPECT_FALSE(taken);
+    EXPECT_EQ(reports(QStringLiteral("ADD_SIN_H")), 1);
+    ASSERT_TRUE(G.gConn->RollbackTrans());
+  }
 }
 
 // The identity comes from the insert's own connection, whatever other
