@@ -41,24 +41,13 @@ QString documentRemark(int k, int j) {
 
 // One workstation: the program's start-up state on the database the parent
 // names, then the documents typed and confirmed one after the other.
-class Workstation : public WorkstationTest {
+class Workstation : public DialogTest {
  protected:
   void SetUp() override {
-    WorkstationTest::SetUp();
-    ResetProgramEnded();
-    SetEndProgramHook([] {});
-    G.gsErrFile = program.log() + QStringLiteral("/BVR640.ERR");
+    DialogTest::SetUp();
     G.gsLogFile = program.log() + QStringLiteral("/BVR640.LOG");
     G.gsParamFile = program.paramFile();
-    G.gsCalendar = QStringLiteral("YYYY/MM/DD");
-    G.gsDateSep = QStringLiteral("/");
     G.gsGrpID = QStringLiteral("STAFF");
-  }
-  void TearDown() override {
-    DestroyDefaultInstances();
-    SetEndProgramHook(nullptr);
-    ResetProgramEnded();
-    WorkstationTest::TearDown();
   }
 };
 
