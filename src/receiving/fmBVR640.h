@@ -242,7 +242,7 @@ class fmBVR640 : public Form {
 
   // =========================================================================
   // Storage and query (issues [I], [J], [N]; storage/fmBVR640_storage_stubs.cpp
-  // until then).
+  // until then). The add transaction: storage/fmBVR640_addnew.cpp.
   // =========================================================================
   bool ExecAddNew();
   bool ExecUpdate();

@@ -44,7 +44,12 @@ bool fmBVR640::DataCheck() {
     focusQuietly(txtSuppNo);
     return false;
   }
-  if (fgItem.Rows() <= fgItem.FixedRows()) return false;
+  // Lines of blanks only are no lines either: a header of nothing would be
+  // stored under a number of its own.
+  bool anyLine = false;
+  for (int r = fgItem.FixedRows(); r < fgItem.Rows() && !anyLine; ++r)
+    anyLine = !vb::Trim(cell(fgItem, r, itemcol::VURNo)).isEmpty();
+  if (!anyLine) return false;
 
   // A line of blanks is no line (the save skips it), whatever its quantity.
   for (int r = fgItem.FixedRows(); r < fgItem.Rows(); ++r) {

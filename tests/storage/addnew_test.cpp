@@ -298,6 +298,12 @@ TEST_P(AddNew, EachRefusalSaysWhyAndWritesNothing) {
       {"short department", [](fmBVR640& w) { w.txtDeptNo.Text = "A0"; }, "部門別代碼不可少於3碼", false},
       {"no supplier", [](fmBVR640& w) { w.txtSuppNo.Text = "   "; }, "需輸入廠商代號", false},
       {"no lines", [](fmBVR640& w) { w.fgItem.Rows = 1; }, "", false},
+      {"lines of blanks only",
+       [](fmBVR640& w) {
+         w.fgItem.TextMatrix(1, 3) = "  ";
+         addLine(w, "", "1", "25", "25");
+       },
+       "", false},
       {"zero quantity",
        [](fmBVR640& w) {
          addLine(w, "M002", "1", "700", "700");
