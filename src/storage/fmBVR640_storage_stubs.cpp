@@ -10,10 +10,5 @@ bool fmBVR640::ExecUpdate() {
   return false;
 }
 
-bool fmBVR640::ExecQuery() {
-  MsgBox(QStringLiteral("尚未提供查詢功能。"), vbExclamation);
-  return false;
-}
-
 // The saved document's list row comes with the list; the save stands without it.
 void fmBVR640::RefreshFGListRow() {}

@@ -6,6 +6,7 @@
 #include "dialogs/frmSure.h"
 #include "foundation/gridbind.h"
 #include "receiving_testing.h"
+#include "storage/fmQuery.h"
 
 namespace {
 
@@ -270,8 +271,14 @@ TEST_P(Commands, CopyTakesTheLinesNotDeletedAsNewLines) {
 
 TEST_P(Commands, AQueryThatFindsNothingGivesTheQueryButtonBack) {
   fmBVR640& w = window();
+  ModalDriver driver;
+  driver.OnForm("fmQuery", [](Form& f) {
+    auto& q = static_cast<fmQuery&>(f);
+    q.cmdOK.PerformClick();  // the fixture has no receiving lines
+    q.cmdCancel.PerformClick();
+  });
   Press(w.cmdQuery);
-  EXPECT_EQ(boxesSaying("尚未提供查詢功能"), 1);
+  EXPECT_EQ(boxesSaying("找不到資料"), 1);
   EXPECT_EQ(fmBVR640Probe::mode(w), "INITMODE");
   EXPECT_TRUE(w.cmdQuery.Enabled);
   EXPECT_EQ(w.ActiveControl(), &w.cmdQuery);
