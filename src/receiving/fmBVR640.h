@@ -242,7 +242,8 @@ class fmBVR640 : public Form {
 
   // =========================================================================
   // Storage and query (issues [I], [J], [N]; storage/fmBVR640_storage_stubs.cpp
-  // until then). The add transaction: storage/fmBVR640_addnew.cpp.
+  // until then). The add transaction: storage/fmBVR640_addnew.cpp. The list
+  // query: storage/fmBVR640_list_query.cpp.
   // =========================================================================
   bool ExecAddNew();
   bool ExecUpdate();
