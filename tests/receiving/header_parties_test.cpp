@@ -16,16 +16,6 @@ class Parties : public HeaderTest {
     db->exec("INSERT INTO Supp (SuppNo, SuppName, SuppSName, TaxRate, MiscInfo) VALUES "
              "('S011', '大華二店', '大華二', NULL, ''), ('T01', 'ABCDEFGHIJXX食品', 'AB', 0.1, '')");
   }
-  // A fresh new document: cancel (which checks nothing) and add again.
-  static void restart(fmBVR640& w) {
-    if (w.cmdCancel.Enabled()) Press(w.cmdCancel);
-    Press(w.cmdAddnew);
-  }
-  // A click on a row of the open code picker picks it.
-  static void pickRow(int row) { ClickCell(DefaultInstance<frmCode>().fgCode, row, 0); }
-  static void cancelPicker(Form& f) { PressKey(f, Qt::Key_Escape); }
-
-  ModalDriver driver;
 };
 BVR_ENGINES(Parties);
 

@@ -24,6 +24,16 @@ class HeaderTest : public ReceivingTest {
     return w;
   }
 
+  // A fresh new document: cancel (which checks nothing) and add again.
+  static void restart(fmBVR640& w) {
+    if (w.cmdCancel.Enabled()) Press(w.cmdCancel);
+    Press(w.cmdAddnew);
+  }
+
+  // A click on a row of the open code picker picks it; Esc cancels it.
+  static void pickRow(int row) { ClickCell(DefaultInstance<frmCode>().fgCode, row, 0); }
+  static void cancelPicker(Form& f) { PressKey(f, Qt::Key_Escape); }
+
   // Types text into box and presses Tab: true when the focus stayed in the box.
   static bool stays(fmBVR640& w, TextBox& box, const QString& text) {
     focus(w, box);
@@ -66,4 +76,7 @@ class HeaderTest : public ReceivingTest {
   int boxCount() const { return int(prompts.boxes().size()); }
   QString lastBox() const { return prompts.boxes().isEmpty() ? QString() : prompts.boxes().last().prompt; }
   int lastBoxButtons() const { return prompts.boxes().isEmpty() ? -1 : prompts.boxes().last().buttons; }
+
+  // Every picker or calendar the case opens needs its scripted step.
+  ModalDriver driver;
 };
