@@ -1,10 +1,12 @@
 // The receiving, need and delivery dates of the header: their pickers and
 // their checks, the closing date, one edition's rule against past dates, and
 // the receiving date's colour while it is not today.
+#include <optional>
+
+#include "dialogs/frmFgDate.h"
 #include "foundation/dates.h"
 #include "foundation/globals.h"
 #include "foundation/window_helpers.h"
-#include "dialogs/frmFgDate.h"
 #include "platform/clock.h"
 #include "platform/prompter.h"
 #include "platform/vb.h"
@@ -24,7 +26,7 @@ QDate storedDate(const QString& shown) {
 
 // A typed date completed with the separators, or nothing when it is no date.
 std::optional<QString> completedDate(const QString& typed) {
-  QString t = dateAddSep(typed);
+  const QString t = dateAddSep(typed);
   if (!vb::IsDate(QVariant(DBDateSave(t)))) return std::nullopt;
   return t;
 }

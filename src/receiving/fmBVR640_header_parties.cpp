@@ -1,5 +1,8 @@
 // The department and supplier of the receiving document: their pickers, their
 // checks when they are left, the frequent-supplier list and the supplier label.
+#include <algorithm>
+#include <memory>
+
 #include "dialogs/frmCode.h"
 #include "foundation/dialect.h"
 #include "foundation/errors.h"

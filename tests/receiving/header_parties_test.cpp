@@ -105,18 +105,9 @@ TEST_P(Parties, AValueThatPassedIsNotLookedUpAgainUntilTheNextEdit) {
 TEST_P(Parties, DepartmentPickerListsTheCompaniesOfTheUsersRights) {
   fmBVR640& w = adding();
   QStringList shown;
-  auto listAndPick = [&](int row) {
-    driver.OnForm("frmCode", [&, row](Form& f) {
-      shown = listed(static_cast<frmCode&>(f));
-      if (row > 0)
-        pickRow(row);
-      else
-        cancelPicker(f);
-    });
-  };
 
   // u1 may work for A01 only: B01001 is not offered, neither for the default company.
-  listAndPick(3);
+  answerPicker(shown, 3);
   w.txtDeptNo.DblClick();
   EXPECT_EQ(shown, QStringList({"A01", "A01001", "A01002"}));
   EXPECT_EQ(w.txtDeptNo.Text(), "A01002");
@@ -130,7 +121,7 @@ TEST_P(Parties, DepartmentPickerListsTheCompaniesOfTheUsersRights) {
 
   // The administrator (user QMLOR) sees every company; the default company narrows it.
   G.gsUserID = "QMLOR";
-  listAndPick(1);
+  answerPicker(shown, 1);
   w.txtDeptNo.DblClick();
   EXPECT_EQ(shown, QStringList({"B01001"}));
   EXPECT_EQ(w.txtDeptNo.Text(), "B01001");
@@ -142,7 +133,7 @@ TEST_P(Parties, DepartmentPickerListsTheCompaniesOfTheUsersRights) {
   restart(w);
   focus(w, w.txtDeptNo);
   w.txtDeptNo.Text = "A09";
-  listAndPick(0);
+  answerPicker(shown, 0);
   PressKey(w, Qt::Key_F8);
   EXPECT_EQ(shown.size(), 3);
   EXPECT_EQ(w.txtDeptNo.Text(), "A09");
@@ -172,10 +163,7 @@ TEST_P(Parties, FixedPriceLocksTheDepartmentForTypingAndKeepsThePicker) {
   // With lines the picker still offers the default company's departments.
   addLines(w, 1);
   QStringList shown;
-  driver.OnForm("frmCode", [&](Form& f) {
-    shown = listed(static_cast<frmCode&>(f));
-    pickRow(2);
-  });
+  answerPicker(shown, 2);
   w.txtDeptNo.DblClick();
   EXPECT_EQ(shown, QStringList({"A01", "A01001", "A01002"}));
   EXPECT_EQ(w.txtDeptNo.Text(), "A01001");
@@ -225,14 +213,7 @@ TEST_P(Parties, SupplierCheckFindsByPrefixOrKeywordAndTakesNameAndTaxRate) {
     restart(w);
     w.txtTaxRate.Text = "kept";
     QStringList shown;
-    if (c.pick >= 0)
-      driver.OnForm("frmCode", [&](Form& f) {
-        shown = listed(static_cast<frmCode&>(f));
-        if (c.pick > 0)
-          pickRow(c.pick);
-        else
-          cancelPicker(f);
-      });
+    if (c.pick >= 0) answerPicker(shown, c.pick);
     const bool refused = !c.refusal.isEmpty();
     EXPECT_EQ(stays(w, w.txtSuppNo, c.typed), refused);
     EXPECT_EQ(shown, c.list);
@@ -250,18 +231,9 @@ TEST_P(Parties, SupplierCheckFindsByPrefixOrKeywordAndTakesNameAndTaxRate) {
 TEST_P(Parties, SupplierPickerTakesOrOffersAndSetsTheTagOnlyOnAPick) {
   fmBVR640& w = adding();
   QStringList shown;
-  auto expectPicker = [&](int row) {
-    driver.OnForm("frmCode", [&, row](Form& f) {
-      shown = listed(static_cast<frmCode&>(f));
-      if (row > 0)
-        pickRow(row);
-      else
-        cancelPicker(f);
-    });
-  };
 
   // An empty field lists every supplier.
-  expectPicker(3);
+  answerPicker(shown, 3);
   w.txtSuppNo.DblClick();
   EXPECT_EQ(shown, QStringList({"S01", "S011", "S02", "T01"}));
   EXPECT_EQ(w.txtSuppNo.Text(), "S02");
@@ -270,7 +242,7 @@ TEST_P(Parties, SupplierPickerTakesOrOffersAndSetsTheTagOnlyOnAPick) {
 
   // The picker cuts a keyword to ten characters; it searches codes only.
   w.txtSuppNo.Text = "/ABCDEFGHIJKL";
-  expectPicker(1);
+  answerPicker(shown, 1);
   w.txtSuppNo.DblClick();
   EXPECT_EQ(shown, QStringList({"T01"}));
   EXPECT_EQ(w.txtTaxRate.Text(), "0.1");
@@ -282,14 +254,14 @@ TEST_P(Parties, SupplierPickerTakesOrOffersAndSetsTheTagOnlyOnAPick) {
   restart(w);
   focus(w, w.txtSuppNo);
   w.txtSuppNo.Text = "S0";
-  expectPicker(0);
+  answerPicker(shown, 0);
   PressKey(w, Qt::Key_F8);
   EXPECT_EQ(shown, QStringList({"S01", "S011", "S02"}));
   EXPECT_EQ(w.txtSuppNo.Text(), "S0");
   EXPECT_EQ(w.txtSuppNo.Tag(), "");  // cancelled: leaving checks the text
   EXPECT_EQ(w.txtTaxRate.Text(), "");
   EXPECT_EQ(w.ActiveControl(), &w.txtSuppNo);
-  expectPicker(0);
+  answerPicker(shown, 0);
   PressKey(w, Qt::Key_Tab);
   EXPECT_EQ(w.ActiveControl(), &w.txtSuppNo);
   EXPECT_EQ(w.elaMsg.Caption(), "無此廠商代號");

@@ -74,10 +74,7 @@ TEST_P(Terms, PickersOpenInEveryModeAndChangeOnlyTheShownHeader) {
   fmBVR640& w = browsing();
   ASSERT_TRUE(w.txtSlipType.Locked());
   QStringList shown;
-  driver.OnForm("frmCode", [&](Form& f) {
-    shown = listed(static_cast<frmCode&>(f));
-    pickRow(2);
-  });
+  answerPicker(shown, 2);
   w.txtSlipType.DblClick();
   EXPECT_EQ(shown, QStringList({"1", "Z"}));
   EXPECT_EQ(w.txtSlipType.Text(), "Z");
@@ -85,14 +82,11 @@ TEST_P(Terms, PickersOpenInEveryModeAndChangeOnlyTheShownHeader) {
   EXPECT_EQ(G.gvSlipType, "Z");
   // A cancelled picker still sets the program's slip type from the field.
   w.txtSlipType.Text = "1";
-  driver.OnForm("frmCode", [&](Form& f) { cancelPicker(f); });
+  answerPicker(shown, 0);
   w.txtSlipType.DblClick();
   EXPECT_EQ(G.gvSlipType, "1");
 
-  driver.OnForm("frmCode", [&](Form& f) {
-    shown = listed(static_cast<frmCode&>(f));
-    pickRow(2);
-  });
+  answerPicker(shown, 2);
   w.txtPaid.DblClick();
   EXPECT_EQ(shown, QStringList({"01", "02"}));
   EXPECT_EQ(w.txtPaid.Text(), "02");

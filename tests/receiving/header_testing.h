@@ -33,6 +33,17 @@ class HeaderTest : public ReceivingTest {
   // A click on a row of the open code picker picks it; Esc cancels it.
   static void pickRow(int row) { ClickCell(DefaultInstance<frmCode>().fgCode, row, 0); }
   static void cancelPicker(Form& f) { PressKey(f, Qt::Key_Escape); }
+  // The next code picker: its list goes into shown, then row (from 1) is
+  // picked, or with 0 the picker is cancelled.
+  void answerPicker(QStringList& shown, int row) {
+    driver.OnForm("frmCode", [&shown, row](Form& f) {
+      shown = listed(static_cast<frmCode&>(f));
+      if (row > 0)
+        pickRow(row);
+      else
+        cancelPicker(f);
+    });
+  }
 
   // Types text into box and presses Tab: true when the focus stayed in the box.
   static bool stays(fmBVR640& w, TextBox& box, const QString& text) {
