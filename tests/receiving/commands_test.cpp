@@ -20,10 +20,11 @@ class Confirm : public ReceivingTest {
   fmBVR640& adding(const QString& date) {
     fmBVR640& w = window();
     Press(w.cmdAddnew);
-    w.txtSInDate.Text = date;
     w.txtSuppNo.Text = "S01";
     w.cmdAddItem_Click();
     w.fgItem.TextMatrix(1, 3) = "M001";
+    // Typed once the focus is in the lines, so that the confirm's own checks see it.
+    w.txtSInDate.Text = date;
     return w;
   }
   // The confirm ran through its checks to the save.
