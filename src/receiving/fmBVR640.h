@@ -236,8 +236,12 @@ class fmBVR640 : public Form {
   static QString ListSnapshotFile();
 
   // =========================================================================
-  // Document display (issue [J]; receiving/fmBVR640_display_stubs.cpp until then).
+  // Document display (receiving/fmBVR640_display.cpp).
   // =========================================================================
+  // Shows the list's current row as the document: header boxes, header
+  // record, lines completed from the materials and quotations, totals, the
+  // record counter. A failure empties the document and keeps update and
+  // delete off until a display succeeds.
   void DataDisp();
 
   // =========================================================================
@@ -375,6 +379,24 @@ class fmBVR640 : public Form {
   bool DataCheck();
   bool UpdSupp_S();
   QVariantMap mvStoredQty;  // the stored quantity by the line's SIN RNo (as text)
+
+  // --- Document display (receiving/fmBVR640_display.cpp).
+  // The lines of the shown document, completed and totalled; false after a
+  // failure (reported).
+  bool DataDispItem();
+  // The header record's number, last user and order date; false after a
+  // failure (reported as procName).
+  bool DispHeaderRecord(const QString& procName);
+  // The header totals from the item grid's lines.
+  void DispTotals();
+  // "第", the list's current row, "/", its documents and "筆資料".
+  QString RecordCounter() const;
+  // After a failed display: nothing of the document stays on the window, and
+  // update and delete are off until a display succeeds.
+  void DisplayFailed();
+  // After a successful display: update and delete follow the mode again.
+  void DisplaySucceeded();
+  bool mbDisplayFailed = false;
 
   // --- Hooks of the later subsystems, each defined in its own folder.
   void BindHeaderEvents();           // receiving: header fields

@@ -9,6 +9,3 @@ bool fmBVR640::ExecUpdate() {
   MsgBox(QStringLiteral("尚未提供存檔功能，單據沒有存檔。"), vbExclamation);
   return false;
 }
-
-// The saved document's list row comes with the list; the save stands without it.
-void fmBVR640::RefreshFGListRow() {}

@@ -221,7 +221,7 @@ TEST_P(Commands, CopyTakesTheLinesNotDeletedAsNewLines) {
   fillList(w, 1);
   w.SetBrowseMode();
   w.txtSuppNo.Text = "S01";
-  w.txtSInNo.Text = "A01A240301-001";
+  w.txtSInNo.Text = "A01A250301-001";  // the listed document, which cancelling shows again
   // The shown document: a stored line, a line deleted in an update, a purchase-order line and the tax line.
   const QStringList lines[] = {
       {"11", "1", "S01-001", "M001", "高麗菜", "", "斤", "5", "25", "125"},
@@ -291,7 +291,7 @@ TEST_P(Commands, UpdateChecksTheCompanyRightAndLocksTheDateOfATransferredDocumen
   fillList(w, 1);
   w.SetBrowseMode();
   w.txtSInDate.Text = "2024/03/01";
-  w.txtSInNo.Text = "A01A240301-001";
+  w.txtSInNo.Text = "A01A250301-001";  // the listed document, which cancelling shows again
 
   // A department of a company the user may not work for.
   w.txtDeptNo.Text = "B01001";
@@ -307,7 +307,7 @@ TEST_P(Commands, UpdateChecksTheCompanyRightAndLocksTheDateOfATransferredDocumen
   // Edition VASKELD9 keeps the receiving date of a document with a voucher.
   G.gsGrpID = "STAFF";
   w.txtDeptNo.Text = "A01001";
-  db->exec("INSERT INTO SIN_H (SINNO, DeptNo, SlipNo) VALUES ('A01A240301-001', 'A01001', 'V0001')");
+  db->exec("INSERT INTO SIN_H (SINNO, DeptNo, SlipNo) VALUES ('A01A250301-001', 'A01001', 'V0001')");
   G.gvCustApp = "VASKELD9";
   Press(w.cmdUpdate);
   EXPECT_EQ(fmBVR640Probe::mode(w), "UPDATEMODE");
