@@ -387,8 +387,6 @@ class fmBVR640 : public Form {
   // The header record's number, last user and order date; false after a
   // failure (reported as procName).
   bool DispHeaderRecord(const QString& procName);
-  // The header totals from the item grid's lines.
-  void DispTotals();
   // "第", the list's current row, "/", its documents and "筆資料".
   QString RecordCounter() const;
   // After a failed display: nothing of the document stays on the window, and

@@ -6,7 +6,6 @@
 #include <QStringList>
 
 #include "entry/line_rules.h"
-#include "entry/quotation.h"
 #include "foundation/dates.h"
 #include "foundation/errors.h"
 #include "foundation/globals.h"
@@ -131,14 +130,6 @@ bool fmBVR640::DataDispItem() {
   FGLoad(fgItem, sql);
   if (vb::Err().Number != 0) return false;
 
-  QuotationSettings quotation;
-  quotation.FixedPrice = mvFixedPrice;
-  quotation.VURLock = mvVURLock;
-  quotation.NoUpdatePrice = mvNoUpdatePrice;
-  quotation.SlipType = txtSlipType.Text;
-  quotation.GrpID = G.gsGrpID;
-  const SureBox noBox = [](const QString&, const QString&, const QString&) { return false; };
-
   fgItem.Redraw = flexRDNone;
   bool ok = true;
   for (int i = fgItem.FixedRows(); i < fgItem.Rows() && ok; ++i) {
@@ -151,7 +142,8 @@ bool fmBVR640::DataDispItem() {
     // The line keeps its stored price; only the quotation mark is wanted.
     QString f;
     Decimal price;
-    CheckInuptVUR(*G.gConn, quotation, d, s, p, c, price, f, false, noBox);
+    vb::Err().Clear();
+    CheckInuptVUR(d, s, p, c, price, f, false);
     ok = vb::Err().Number == 0;
     if (!ok) break;
     fgItem.TextMatrix(i, itemcol::Fixed) = f;
@@ -164,16 +156,9 @@ bool fmBVR640::DataDispItem() {
   fgItem.Redraw = flexRDDirect;
   if (!ok) return false;
 
-  DispTotals();
+  RefreshHeaderTotals();
   fgItem.AutoSize(0, fgItem.Cols() - 1);
   return true;
-}
-
-void fmBVR640::DispTotals() {
-  const HeaderTotals totals = RefreshedTotals(SumItemLines(fgItem), txtTaxRate.Text, G.gsAmtFmt);
-  txtTAmt.Text = totals.TAmt;
-  txtTaxAmt.Text = totals.TaxAmt;
-  txtAAmt.Text = totals.AAmt;
 }
 
 void fmBVR640::DisplayFailed() {
