@@ -106,7 +106,7 @@ TEST_P(AddNew, ADocumentIsStoredWithItsLinesPostingsHistoryHeaderAndMarks) {
   w.fgItem.TextMatrix(rice, 25) = "免稅";
   const int eggs = addLine(w, "M002", "2", "12.34567", "24.69");
   w.fgItem.TextMatrix(eggs, 19) = "9";  // remembered from a copied document: not what is stored
-  const int blank = addLine(w, "   ", "0", "", "");
+  addLine(w, "   ", "0", "", "");  // blank: not stored
   const int tax = addLine(w, "TAX", "1", "0", "107", "");
   w.fgItem.TextMatrix(tax, 25) = "應稅";
 
@@ -137,14 +137,15 @@ TEST_P(AddNew, ADocumentIsStoredWithItsLinesPostingsHistoryHeaderAndMarks) {
   ExpectColumns(lines[3], {{"ItemNo", "5"}, {"VURNo", "TAX"}, {"InQty", "1"}, {"InPrice", "0"}, {"InAmt", "107"}});
   for (const StoredRow& line : lines) EXPECT_NE(line.at("FILEDATE"), "NULL");
 
-  // The grid shows what is stored: identities, stored quantities, loaded rows.
-  for (int r : {cabbage, rice, eggs, tax}) {
+  // The grid shows what is stored, as the list-row refresh reloads it:
+  // identities, stored quantities, loaded rows, and no blank line.
+  ASSERT_EQ(w.fgItem.Rows(), 5);
+  for (int r = 1; r <= 4; ++r) {
     SCOPED_TRACE(r);
-    EXPECT_EQ(w.fgItem.TextMatrix(r, 0)(), lines[r == tax ? 3 : r - 1].at("RNO"));
+    EXPECT_EQ(w.fgItem.TextMatrix(r, 0)(), lines[size_t(r - 1)].at("RNO"));
     EXPECT_EQ(w.fgItem.TextMatrix(r, 19)(), w.fgItem.TextMatrix(r, 7)());
     EXPECT_EQ(RowState(w.fgItem, r), fgRowLoaded);
   }
-  EXPECT_EQ(w.fgItem.TextMatrix(blank, 0)(), "");
 
   const std::vector<StoredRow> heads = rowsOf("SELECT * FROM SIN_H");
   ASSERT_EQ(heads.size(), 1u);
