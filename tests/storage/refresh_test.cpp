@@ -2,7 +2,9 @@
 // reloaded in place after an update, one row per document, its names, sums
 // and weekend colour, the list total and the counter; the document shown
 // again as stored; a document that is gone, and a reload that fails.
+#include "foundation/dates.h"
 #include "receiving/document_fixture.h"
+#include "storage/stored_rows.h"
 
 namespace {
 
@@ -287,6 +289,107 @@ TEST_P(Refresh, AFailingReloadAfterAnUpdate) {
   EXPECT_FALSE(w.cmdDelete.Enabled());
   db->exec("ALTER TABLE Gone RENAME TO SIN_H");
   EXPECT_EQ(db->scalar(QStringLiteral("SELECT count(*) FROM SIN WHERE SinNo = '%1'").arg(a.sinNo)).toInt(), 1);
+}
+
+// The whole road: a document typed and confirmed is saved, its list row
+// refreshed, and then shown again from that row. Both times the window shows
+// exactly what is stored, and showing writes nothing.
+TEST_P(Refresh, ASavedDocumentShowsExactlyWhatWasSaved) {
+  fmBVR640& w = window();
+  Press(w.cmdAddnew);
+  w.txtSInDate.Text = "2024/03/15";
+  w.txtDeptNo.Text = "A01001";
+  w.txtSuppNo.Text = "S01";
+  w.txtSuppName.Text = "大華食品行";  // as the supplier box's check leaves it
+  w.txtTaxRate.Text = "0.05";
+  w.txtPaid.Text = "01";
+  w.txtRemark.Text = "早班";
+  w.txtInvNo.Text = "AB12345678";
+  w.txtSpoDate.Text = "2024/03/14";
+  w.txtSlipDate.Text = "2024/03/18";
+  w.txtSendDate.Text = "2024/03/19";
+  w.txtPayDate.Text = "2024/04/10";
+  // The lines as line entry leaves them.
+  const std::vector<std::vector<std::pair<int, QString>>> typed = {
+      {{2, "S01-001"}, {3, "M001"}, {4, "高麗菜"}, {6, "斤"}, {7, "5"}, {8, "25"}, {9, "125"}, {10, "Y"},
+       {11, "01"}, {12, "湯用"}, {13, "1"}, {14, "斤"}, {25, "應稅"}},
+      {{2, "S01-002"}, {3, "M002"}, {4, "雞蛋"}, {6, "箱"}, {7, "2"}, {8, "700"}, {9, "1,400"}, {10, "Y"},
+       {11, "05"}, {13, "1"}, {14, "箱"}, {24, "2"}, {25, "應稅"}},
+      {{3, "TAX"}, {7, "1"}, {8, "76"}, {9, "76"}}};
+  for (const auto& cells : typed) {
+    FGAddItem(w.fgItem, 1);
+    for (const auto& [col, text] : cells) w.fgItem.TextMatrix(w.fgItem.Rows() - 1, col) = text;
+  }
+  Press(w.cmdExec);
+  ASSERT_EQ(fmBVR640Probe::mode(w), "BROWSEMODE");
+  ASSERT_TRUE(prompts.boxes().isEmpty()) << qPrintable(prompts.boxPrompts().join("\n"));
+
+  // What the window shows, box by box and cell by cell.
+  auto shown = [&w] {
+    QStringList out;
+    for (TextBox* t : {&w.txtSInNo, &w.txtSInDate, &w.txtDeptNo, &w.txtDeptName, &w.txtSuppNo, &w.txtSuppName,
+                       &w.txtSlipType, &w.txtSlipTypeName, &w.txtInvNo, &w.txtTaxRate, &w.txtPaid, &w.txtRemark,
+                       &w.txtSpoDate, &w.txtSlipDate, &w.txtSendDate, &w.txtPayDate, &w.txtRNO_H, &w.txtUserID_H,
+                       &w.txtTAmt, &w.txtTaxAmt, &w.txtAAmt, &w.txtTotalPay})
+      out << t->Name() + "=" + t->Text();
+    for (int r = 0; r < w.fgItem.Rows(); ++r)
+      out << itemRow(w, r).join("|") + " state " + QString::number(RowState(w.fgItem, r));
+    for (int r = 0; r < w.fgList.Rows(); ++r) out << listCells(w, r).join("|");
+    return out;
+  };
+  auto stored = [] {
+    QStringList out;
+    for (const char* table : {"SIN", "SIN_H", "VUR", "SUPP_S"})
+      for (const StoredRow& row : StoredRows(QStringLiteral("SELECT * FROM %1 ORDER BY RNo").arg(table)))
+        for (const auto& [column, value] : row) out << QString::fromLatin1(table) + "." + column + "=" + value;
+    return out;
+  };
+  const QStringList afterSave = shown();
+  const QStringList database = stored();
+  w.DataDisp();
+  EXPECT_EQ(shown(), afterSave);
+  EXPECT_EQ(stored(), database);
+  EXPECT_EQ(w.elaMsg.Caption(), "第1/1筆資料");
+  EXPECT_TRUE(prompts.boxes().isEmpty());
+
+  // And what it shows is what is stored: the header ...
+  const std::vector<StoredRow> heads = StoredRows("SELECT * FROM SIN_H");
+  ASSERT_EQ(heads.size(), 1u);
+  const StoredRow& h = heads[0];
+  EXPECT_EQ(w.txtSInNo.Text(), h.at("SINNO"));
+  EXPECT_EQ(w.txtRNO_H.Text(), h.at("RNO"));
+  EXPECT_EQ(w.txtUserID_H.Text(), h.at("USERID"));
+  const std::pair<TextBox*, const char*> dates[] = {{&w.txtSInDate, "SINDATE"}, {&w.txtSpoDate, "SPODATE"},
+                                                    {&w.txtSlipDate, "SLIPDATE"}, {&w.txtSendDate, "SENDDATE"},
+                                                    {&w.txtPayDate, "PAYDATE"}};
+  for (const auto& [box, column] : dates)
+    EXPECT_EQ(DBDateSave(box->Text) + " 00:00:00", h.at(column)) << column;
+  const std::pair<TextBox*, const char*> texts[] = {{&w.txtDeptNo, "DEPTNO"}, {&w.txtSuppNo, "SUPPNO"},
+                                                    {&w.txtSlipType, "SLIPTYPE"}, {&w.txtTaxRate, "TAXRATE"},
+                                                    {&w.txtPaid, "PAID"}, {&w.txtInvNo, "INVNO"},
+                                                    {&w.txtRemark, "REMARK"}};
+  for (const auto& [box, column] : texts) EXPECT_EQ(box->Text(), h.at(column)) << column;
+  // ... the lines, each under its identity with its stored quantity ...
+  const std::vector<StoredRow> lines = StoredRows("SELECT * FROM SIN ORDER BY ItemNo");
+  ASSERT_EQ(lines.size(), 3u);
+  ASSERT_EQ(w.fgItem.Rows(), 4);
+  const std::pair<int, const char*> columns[] = {{0, "RNO"},   {1, "ITEMNO"}, {3, "VURNO"},   {6, "UNIT"},
+                                                 {7, "INQTY"}, {8, "INPRICE"}, {9, "INAMT"},  {10, "VURFLAG"},
+                                                 {11, "LTYPE"}, {12, "DSPEC"}, {13, "UQTY"}, {14, "UUNIT"},
+                                                 {15, "USERID"}, {16, "UPDUSERID"}, {19, "INQTY"}, {20, "RCVQTY"},
+                                                 {23, "QRYQTY"}};
+  for (int r = 1; r <= 3; ++r)
+    for (const auto& [col, column] : columns)
+      EXPECT_EQ(w.fgItem.TextMatrix(r, col), lines[size_t(r - 1)].at(column)) << r << " " << column;
+  // ... the totals and the list row.
+  EXPECT_EQ(w.txtTAmt.Text(), "1,525");
+  EXPECT_EQ(w.txtTaxAmt.Text(), "76");
+  EXPECT_EQ(w.txtAAmt.Text(), "1,601");
+  QStringList row = listCells(w, 1);
+  row[16] = "*";
+  EXPECT_EQ(row, (QStringList{h.at("SINNO"), "2024/03/15", "A01001", "總店001", "S01", "大華食品行", "1", "進貨",
+                              "AB12345678", "0.05", "01", "1,601", "7", "2024/03/14", "早班", "u1", "*", "", "",
+                              "2024/03/18", "2024/03/19", "2024/04/10"}));
 }
 
 }  // namespace
