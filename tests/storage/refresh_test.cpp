@@ -297,18 +297,16 @@ TEST_P(Refresh, AFailingReloadAfterAnUpdate) {
 TEST_P(Refresh, ASavedDocumentShowsExactlyWhatWasSaved) {
   fmBVR640& w = window();
   Press(w.cmdAddnew);
-  w.txtSInDate.Text = "2024/03/15";
-  w.txtDeptNo.Text = "A01001";
-  w.txtSuppNo.Text = "S01";
+  Doc d;
+  d.sinDate = "2024/03/15";
+  d.remark = "早班";
+  d.invNo = "AB12345678";
+  d.spoDate = "2024/03/14";
+  d.slipDate = "2024/03/18";
+  d.sendDate = "2024/03/19";
+  d.payDate = "2024/04/10";
+  typeHeader(w, d);
   w.txtSuppName.Text = "大華食品行";  // as the supplier box's check leaves it
-  w.txtTaxRate.Text = "0.05";
-  w.txtPaid.Text = "01";
-  w.txtRemark.Text = "早班";
-  w.txtInvNo.Text = "AB12345678";
-  w.txtSpoDate.Text = "2024/03/14";
-  w.txtSlipDate.Text = "2024/03/18";
-  w.txtSendDate.Text = "2024/03/19";
-  w.txtPayDate.Text = "2024/04/10";
   // The lines as line entry leaves them.
   const std::vector<std::vector<std::pair<int, QString>>> typed = {
       {{2, "S01-001"}, {3, "M001"}, {4, "高麗菜"}, {6, "斤"}, {7, "5"}, {8, "25"}, {9, "125"}, {10, "Y"},
