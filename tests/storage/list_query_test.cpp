@@ -47,8 +47,6 @@ class ListQuery : public ReceivingTest {
     for (int r = 1; r < w.fgList.Rows(); ++r) cells << w.fgList.TextMatrix(r, c);
     return cells;
   }
-  // The document display is still the stand-in that says so on each call.
-  int displays() const { return boxesSaying("尚未提供單據顯示功能"); }
 };
 BVR_ENGINES(ListQuery);
 
@@ -75,8 +73,10 @@ TEST_P(ListQuery, OneRowPerDocumentWithItsHeaderNamesAndSums) {
   EXPECT_EQ(row(w, 1).mid(1, 13), (QStringList{"2024/01/15", "A01002", "分店002", "S02", "新鮮蔬果行", "1", "進貨",
                                                "CD0001", "0.05", "", "1,150.00", "1.00", "2024/01/14"}));
   EXPECT_EQ(w.txtTotalPay.Text(), "3,007");
-  EXPECT_EQ(displays(), 1);
-  EXPECT_EQ(prompts.boxes().size(), 1) << qPrintable(prompts.boxPrompts().join(" | "));
+  // The first document shown.
+  EXPECT_EQ(w.txtSInNo.Text(), kDoc2);
+  EXPECT_EQ(w.elaMsg.Caption(), "第1/3筆資料");
+  EXPECT_TRUE(prompts.boxes().isEmpty()) << qPrintable(prompts.boxPrompts().join(" | "));
 }
 
 TEST_P(ListQuery, SumsNamesAndColoursOfTheHarderDocuments) {
@@ -107,7 +107,8 @@ TEST_P(ListQuery, SumsNamesAndColoursOfTheHarderDocuments) {
   EXPECT_EQ(fmBVR640Probe::mode(w), "BROWSEMODE");
   EXPECT_EQ(w.tabPage.CurrTab(), 1);
   EXPECT_EQ(w.fgList.Row(), 1);
-  EXPECT_EQ(displays(), 1);
+  EXPECT_EQ(w.txtSInNo.Text(), kDoc2);
+  EXPECT_EQ(w.elaMsg.Caption(), "第1/5筆資料");
 }
 
 TEST_P(ListQuery, AMaterialConditionListsItsDocumentsWithAllTheirLines) {
@@ -141,7 +142,7 @@ TEST_P(ListQuery, CancelledOrEmptyQueriesLeaveTheListAsItWas) {
   ASSERT_TRUE(queryAll(w));
   const QStringList listed = column(w, 0);
   w.fgList.Row = 2;
-  const int shown = displays();
+  w.txtSInNo.Text = "";  // nothing shows a document again
 
   // Conditions that match nothing keep the query window open; the user cancels.
   {
@@ -160,7 +161,7 @@ TEST_P(ListQuery, CancelledOrEmptyQueriesLeaveTheListAsItWas) {
   EXPECT_EQ(w.fgList.Row(), 2);
   EXPECT_EQ(w.txtTotalPay.Text(), "3,007");
   EXPECT_EQ(fmBVR640Probe::mode(w), "BROWSEMODE");
-  EXPECT_EQ(displays(), shown);
+  EXPECT_EQ(w.txtSInNo.Text(), "");
   // The query button is given back.
   EXPECT_TRUE(w.cmdQuery.Enabled);
   EXPECT_EQ(w.ActiveControl(), &w.cmdQuery);
@@ -174,7 +175,7 @@ TEST_P(ListQuery, DocumentsGoneBeforeTheListEmptyIt) {
   EXPECT_EQ(w.fgList.Rows(), 1);
   EXPECT_EQ(w.txtTotalPay.Text(), "");
   EXPECT_EQ(fmBVR640Probe::mode(w), "INITMODE");
-  EXPECT_EQ(displays(), 0);
+  EXPECT_EQ(w.txtSInNo.Text(), "");
 }
 
 TEST_P(ListQuery, AFailingQueryIsReportedAndKeepsTheList) {
