@@ -98,6 +98,10 @@ enum ErrorNumber : long {
 // True when a date column type (the types the grid loaders format as dates).
 bool IsDateType(long adType);
 
+// Statements sent to a database by this process so far, on any connection
+// (transaction begin and end not counted): benchmarks report it per operation.
+unsigned long long StatementsRun();
+
 struct Error {
   long Number = 0;
   QString Description;
@@ -109,6 +113,9 @@ struct Error {
   // A lock wait that ran out, a deadlock or a serialisation conflict: the same
   // work may succeed when tried again.
   bool Transient() const;
+  // A second row with the values of a unique or primary key: the statement
+  // is refused, and a new key (a new document number) may be tried.
+  bool DuplicateKey() const;
 };
 
 // Positional values for the "?" placeholders of a statement, in order.

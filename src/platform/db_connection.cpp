@@ -21,6 +21,12 @@ bool IsDateType(long adType) {
   return adType == adDate || adType == adDBDate || adType == adDBTimeStamp;
 }
 
+namespace {
+std::atomic<unsigned long long> statementsRun{0};
+}  // namespace
+
+unsigned long long StatementsRun() { return statementsRun.load(std::memory_order_relaxed); }
+
 bool Error::Transient() const {
   // PostgreSQL: serialization failure, deadlock, lock not available, query
   // cancelled by statement_timeout. SQLite: busy, locked.
@@ -30,6 +36,15 @@ bool Error::Transient() const {
   bool ok = false;
   const int code = NativeError.toInt(&ok);
   return ok && SQLState.isEmpty() && ((code & 0xff) == 5 || (code & 0xff) == 6);
+}
+
+bool Error::DuplicateKey() const {
+  // PostgreSQL: unique_violation. SQLite: the unique and primary-key kinds of
+  // its constraint failure.
+  if (SQLState == u"23505") return true;
+  bool ok = false;
+  const int code = NativeError.toInt(&ok);
+  return ok && SQLState.isEmpty() && (code == 2067 || code == 1555);
 }
 
 namespace detail {
@@ -488,6 +503,7 @@ std::shared_ptr<Recordset> Connection::run(const QString& sql, const Params& par
     return nullptr;
   }
   if (!applyTimeout(timeout)) return nullptr;
+  statementsRun.fetch_add(1, std::memory_order_relaxed);
 
   const Engine eng = session_->engine;
   QSqlQuery q(session_->db());

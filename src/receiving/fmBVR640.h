@@ -242,18 +242,30 @@ class fmBVR640 : public Form {
   static QString ListSnapshotFile();
 
   // =========================================================================
-  // Document display (issue [J]; receiving/fmBVR640_display_stubs.cpp until then).
+  // Document display (receiving/fmBVR640_display.cpp).
   // =========================================================================
+  // Shows the list's current row as the document: header boxes, header
+  // record, lines completed from the materials and quotations, totals, the
+  // record counter. A failure empties the document and keeps update and
+  // delete off until a display succeeds.
   void DataDisp();
 
   // =========================================================================
   // Storage and query (issues [I], [J], [N]; storage/fmBVR640_storage_stubs.cpp
-  // until then).
+  // until then). The add transaction: storage/fmBVR640_addnew.cpp. The list
+  // query: storage/fmBVR640_list_query.cpp.
   // =========================================================================
   bool ExecAddNew();
   bool ExecUpdate();
   bool ExecQuery();
   void RefreshFGListRow();
+  // The material master of the added and changed lines (stock, buy price,
+  // date and supplier), inside the save's transaction (storage/fmBVR640_postings.cpp).
+  bool UpdateVUR();
+  // The quantities the changed lines of the shown document hold in the
+  // database, read inside a save's transaction before its lines are written:
+  // UpdateVUR posts the difference to them, whatever column 19 remembers.
+  bool ReadStoredQty();
 
   // =========================================================================
   // Update and delete commands: the delete command (receiving/fmBVR640_delete_stubs.cpp).
@@ -385,6 +397,30 @@ class fmBVR640 : public Form {
   void DesignCaptions();
   void DesignLayout();
 
+  // --- Storage: the add transaction (storage/fmBVR640_addnew.cpp), and the
+  // check and posting the save transactions share (storage/fmBVR640_postings.cpp).
+  enum class SaveOutcome { Saved, Failed, NumberTaken };
+  SaveOutcome WriteNewDocument();
+  bool DataCheck();
+  bool UpdSupp_S();
+  QVariantMap mvStoredQty;  // the stored quantity by the line's SIN RNo (as text)
+
+  // --- Document display (receiving/fmBVR640_display.cpp).
+  // The lines of the shown document, completed and totalled; false after a
+  // failure (reported).
+  bool DataDispItem();
+  // The header record's number, last user and order date; false after a
+  // failure (reported as procName).
+  bool DispHeaderRecord(const QString& procName);
+  // "第", the list's current row, "/", its documents and "筆資料".
+  QString RecordCounter() const;
+  // After a failed display: nothing of the document stays on the window, and
+  // update and delete are off until a display succeeds.
+  void DisplayFailed();
+  // After a successful display: update and delete follow the mode again.
+  void DisplaySucceeded();
+  bool mbDisplayFailed = false;
+
   // --- Hooks of the later subsystems, each defined in its own folder.
   void BindHeaderEvents();           // receiving: header fields
   void BindSettingsTabEvents();      // receiving: settings tab
@@ -394,6 +430,78 @@ class fmBVR640 : public Form {
   void BindPrintEvents();            // printing: document prints
   void BindListPrintEvents();        // printing: the browse-list print
   void BindExportEvents();           // export: text, partner and transfer files
+
+  // --- Header fields: the keys they share and their common steps
+  // (receiving/fmBVR640_header.cpp); department and supplier (_header_parties.cpp);
+  // slip type, tax rate and payment (_header_terms.cpp); receiving, need and
+  // delivery dates (_header_dates.cpp); document number, slip, send and pay
+  // dates, invoice number and remark (_header_other.cpp).
+  // Tags: txtDeptNo, txtSuppNo and txtSpoDate keep the value that last passed
+  // their check or was picked; leaving the field with that value checks nothing.
+  void BindHeaderField(TextBox& box, bool selectOnEntry, bool f8Picks);
+  void BindPartyEvents();
+  void BindTermsEvents();
+  void BindDateEvents();
+  void BindOtherHeaderEvents();
+  // The document has lines: the item grid has rows under its header row
+  // (deleted lines of an update stay there until the save).
+  bool LinesPresent() const;
+  // The initial and browse modes, in which the checks store nothing.
+  bool HeaderChecksIdle() const;
+  // A notice in the message bar (two beeps), kept in gvMsg.
+  void HeaderNotice(const QString& msg);
+  // A refused leave: the message in the bar or in a critical box, the text
+  // selected (unless told otherwise), the focus kept.
+  void RefuseInBar(TextBox& box, bool& Cancel, const QString& msg, bool select = true);
+  void RefuseInBox(TextBox& box, bool& Cancel, const QString& msg);
+  // The item grid takes the focus once the refused check is over.
+  void FocusItemGrid();
+  // frmCode's list into code and name; true when the user picked a row.
+  bool PickCode(const QString& sql, TextBox& code, TextBox& name);
+
+  // Department and supplier.
+  void txtDeptNo_DblClick();
+  void txtDeptNo_Validate(bool& Cancel);
+  void txtSuppNo_KeyDown(int& KeyCode, int Shift);
+  void txtSuppNo_DblClick();
+  void txtSuppNo_Validate(bool& Cancel);
+  void fgSUPP_Click();
+  void lblSuppNo_Click();
+  // Finds the supplier the field's text begins with (or names after "/"):
+  // one is taken directly, several are offered in the picker. True when one
+  // was taken or picked; failed after a statement failed.
+  bool SearchSupplier(bool inCheck, bool& failed);
+  // txtTaxRate from the supplier's row, emptied when there is none; false
+  // when the statement failed.
+  bool TakeSupplierTaxRate(const QString& suppNo);
+
+  // Slip type, tax rate, payment.
+  void txtSlipType_DblClick();
+  void txtSlipType_Validate(bool& Cancel);
+  void txtTaxRate_Validate(bool& Cancel);
+  void txtPaid_DblClick();
+  void txtPaid_Validate(bool& Cancel);
+
+  // Receiving, need and delivery dates.
+  void txtSInDate_DblClick();
+  void txtSInDate_Validate(bool& Cancel);
+  void txtIsuDate_DblClick();
+  void txtIsuDate_Validate(bool& Cancel);
+  void txtSpoDate_DblClick();
+  void txtSpoDate_Validate(bool& Cancel);
+  // The date picker into the box; true when a day was picked.
+  bool PickHeaderDate(TextBox& box);
+  // The receiving date's background: the edit colour on today, light orange
+  // on any other day or a text that is no date.
+  void ColorSInDate();
+  // True when the closing date refuses this receiving date (display text).
+  bool ClosedOn(const QString& shown) const;
+
+  // Slip, send and pay dates, invoice number, remark.
+  void HeaderDate_DblClick(TextBox& box);
+  void HeaderDate_Validate(TextBox& box, bool& Cancel);
+  void txtInvNo_Validate(bool& Cancel);
+  void txtRemark_KeyPress(int& KeyAscii);
 
   // --- Window state (set-up and modes).
   QString mvMode;            // "INITMODE", "BROWSEMODE", "ADDNEWMODE", "UPDATEMODE", "PRINTCFGMODE"

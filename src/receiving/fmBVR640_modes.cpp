@@ -49,6 +49,11 @@ void fmBVR640::EnableToolbar(bool browseButtons, bool addQuery, bool execCancel)
     b->Enabled = browseButtons;
   cmdExec.Enabled = execCancel;
   cmdCancel.Enabled = execCancel;
+  // A document that could not be shown is neither changed nor deleted.
+  if (mbDisplayFailed) {
+    cmdUpdate.Enabled = false;
+    cmdDelete.Enabled = false;
+  }
 }
 
 void fmBVR640::SetInitMode() {

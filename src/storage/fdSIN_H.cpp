@@ -30,9 +30,9 @@ const std::initializer_list<WriterColumn<udtSIN_H>> kColumns = {
 
 }  // namespace
 
-bool ADD_SIN_H(udtSIN_H& rec, db::Connection& conn) {
+bool ADD_SIN_H(udtSIN_H& rec, db::Connection& conn, bool* duplicateNumber) {
   return WriterInsert(conn, QStringLiteral("SIN_H"), WriterInsertSql("SIN_H", kColumns, rec), rec.RNo,
-                      QStringLiteral("ADD_SIN_H"));
+                      QStringLiteral("ADD_SIN_H"), duplicateNumber);
 }
 
 bool UPD_SIN_H(const udtSIN_H& rec, db::Connection& conn) {

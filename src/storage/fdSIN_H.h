@@ -36,8 +36,9 @@ struct udtSIN_H {
 // Inserts one header (FileDate from the server's clock) and puts the new
 // row's identity into rec.RNo. A failure is reported as "ADD_SIN_H" and gives
 // false with rec.RNo as it was. SINNO is unique: a number another workstation
-// has stored makes the insert fail.
-bool ADD_SIN_H(udtSIN_H& rec, db::Connection& conn);
+// has stored makes the insert fail; with duplicateNumber given, that failure
+// sets it and is only logged, so the caller can save under a new number.
+bool ADD_SIN_H(udtSIN_H& rec, db::Connection& conn, bool* duplicateNumber = nullptr);
 
 // Rewrites the header whose RNo is the numeric value of rec.RNo; SlipNo,
 // UserID and FileDate keep their stored values, UpdDate takes the server's

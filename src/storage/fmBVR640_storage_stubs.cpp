@@ -5,20 +5,7 @@
 
 #include "platform/prompter.h"
 
-bool fmBVR640::ExecAddNew() {
-  MsgBox(QStringLiteral("尚未提供存檔功能，單據沒有存檔。"), vbExclamation);
-  return false;
-}
-
 bool fmBVR640::ExecUpdate() {
   MsgBox(QStringLiteral("尚未提供存檔功能，單據沒有存檔。"), vbExclamation);
   return false;
 }
-
-bool fmBVR640::ExecQuery() {
-  MsgBox(QStringLiteral("尚未提供查詢功能。"), vbExclamation);
-  return false;
-}
-
-// Only a successful save calls it, and none can happen yet.
-void fmBVR640::RefreshFGListRow() {}

@@ -1,14 +1,13 @@
 // The query-conditions window: its look, its life (loaded once, only ever
 // hidden) and SetQuery.
-#include "foundation/dialect.h"
 #include "foundation/errors.h"
 #include "foundation/globals.h"
 #include "foundation/lookups.h"
 #include "foundation/window_helpers.h"
-#include "platform/db.h"
 #include "platform/err.h"
 #include "platform/settings.h"
 #include "platform/vb.h"
+#include "receiving/fmBVR640.h"
 #include "storage/fmQuery.h"
 
 namespace {
@@ -205,11 +204,7 @@ bool fmQuery::SetQuery(const QString& pvQueryTable, QString& pvWhere, double& pv
 }
 
 bool fmQuery::HaveSIN_H() {
-  // The same probe the receiving window makes at its set-up; its failure
-  // only means the installation has no header table.
-  if (!G.gConn) return false;
-  const vb::ErrObject saved = vb::Err();
-  const bool have = G.gConn->ExecuteGuarded(QStringLiteral("Select * from SIN_H  Where 1 <> 1 "));
-  vb::Err() = saved;
-  return have;
+  // The main window found out at its set-up whether the installation has the
+  // header table; without a main window nothing may name it.
+  return G.gMainForm && G.gMainForm->mbHaveSIN_H;
 }

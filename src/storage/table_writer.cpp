@@ -21,11 +21,17 @@ QString WriterValue(ValueForm form, const QVariant& v, const char* column) {
 }
 
 bool WriterInsert(db::Connection& conn, const QString& table, const QString& sql, QVariant& rno,
-                  const QString& procName) {
+                  const QString& procName, bool* duplicate) {
   vb::Err().Clear();
+  if (duplicate) *duplicate = false;
   QVariant readBack;
   if (!InsertReadRNo(conn, table, sql, readBack)) {
-    ErrReport(procName);
+    if (duplicate && conn.LastError().DuplicateKey()) {
+      *duplicate = true;
+      ErrLog(procName);
+    } else {
+      ErrReport(procName);
+    }
     return false;
   }
   const qlonglong id = static_cast<qlonglong>(vb::Val(vb::Text(readBack)));

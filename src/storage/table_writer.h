@@ -73,8 +73,10 @@ QString WriterUpdateSql(const char* table, std::initializer_list<WriterColumn<Re
 // Runs the insert and reads the new row's identity back on the same
 // connection. On success rno holds the identity as a number; on failure the
 // error is reported as procName, rno is left alone and the result is false.
+// With duplicate given, an insert refused because another row holds its
+// unique key sets *duplicate and is only logged: the caller tries a new key.
 bool WriterInsert(db::Connection& conn, const QString& table, const QString& sql, QVariant& rno,
-                  const QString& procName);
+                  const QString& procName, bool* duplicate = nullptr);
 
 // Runs the update; whether a row matched is not asked. A failure is reported
 // as procName.

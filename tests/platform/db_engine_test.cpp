@@ -801,3 +801,35 @@ TEST(DbOdbc, StoredProcedureThroughTheBridge) {
 }
 
 }  // namespace
+
+namespace {
+
+// A save that meets a number another workstation has stored draws a new one;
+// every other refusal is a failure.
+TEST_P(DbEngine, ADuplicateKeyIsToldApartFromOtherRefusals) {
+  TempDatabase t(GetParam());
+  auto c = t.open();
+  exec(*c, QStringLiteral("CREATE TABLE K (A integer NOT NULL UNIQUE, B integer CHECK (B < 5), C integer PRIMARY KEY)"));
+  exec(*c, QStringLiteral("INSERT INTO K (A, B, C) VALUES (1, 1, 1)"));
+  struct Case {
+    const char* sql;
+    bool duplicate;
+  };
+  // The ODBC bridge names no SQLSTATE: there a duplicate is an ordinary failure.
+  const bool told = GetParam() != Kind::ODBC;
+  const Case cases[] = {
+      {"INSERT INTO K (A, B, C) VALUES (1, 2, 2)", told},     // unique
+      {"INSERT INTO K (A, B, C) VALUES (2, 2, 1)", told},     // primary key
+      {"INSERT INTO K (A, B, C) VALUES (3, 7, 3)", false},    // check
+      {"INSERT INTO K (A, B, C) VALUES (NULL, 1, 4)", false}, // not null
+      {"INSERT INTO NoSuchTable (A) VALUES (1)", false},
+  };
+  for (const Case& k : cases) {
+    SCOPED_TRACE(k.sql);
+    EXPECT_EQ(c->Execute(QString::fromLatin1(k.sql)), nullptr);
+    EXPECT_EQ(c->LastError().DuplicateKey(), k.duplicate) << c->LastError().Description.toStdString();
+  }
+  EXPECT_FALSE(db::Error().DuplicateKey());
+}
+
+}  // namespace

@@ -6,10 +6,12 @@
 #include "dialogs/frmSure.h"
 #include "foundation/gridbind.h"
 #include "receiving_testing.h"
+#include "storage/fmQuery.h"
 
 namespace {
 
-const QString kNotSaved = QStringLiteral("尚未提供存檔功能");
+// With no department typed, the save refuses at its first checks.
+const QStringList kSaveRefusals = {QStringLiteral("必需輸入日期!"), QStringLiteral("部門別代碼不可少於3碼")};
 const QString kClosed = QStringLiteral("已經關帳,無法新增修改");
 
 class Confirm : public ReceivingTest {
@@ -18,14 +20,19 @@ class Confirm : public ReceivingTest {
   fmBVR640& adding(const QString& date) {
     fmBVR640& w = window();
     Press(w.cmdAddnew);
-    w.txtSInDate.Text = date;
     w.txtSuppNo.Text = "S01";
     w.cmdAddItem_Click();
     w.fgItem.TextMatrix(1, 3) = "M001";
+    // Typed once the focus is in the lines, so that the confirm's own checks see it.
+    w.txtSInDate.Text = date;
     return w;
   }
-  // The confirm ran through its checks to the (not yet provided) save.
-  bool reachedSave() { return boxesSaying(kNotSaved) > saves_ ? (saves_ = boxesSaying(kNotSaved), true) : false; }
+  // The confirm ran through its checks to the save.
+  bool reachedSave() {
+    int n = 0;
+    for (const QString& refusal : kSaveRefusals) n += boxesSaying(refusal);
+    return n > saves_ ? (saves_ = n, true) : false;
+  }
   void forgetBoxes() {
     prompts.clear();
     saves_ = 0;
@@ -214,7 +221,7 @@ TEST_P(Commands, CopyTakesTheLinesNotDeletedAsNewLines) {
   fillList(w, 1);
   w.SetBrowseMode();
   w.txtSuppNo.Text = "S01";
-  w.txtSInNo.Text = "A01A240301-001";
+  w.txtSInNo.Text = "A01A250301-001";  // the listed document, which cancelling shows again
   // The shown document: a stored line, a line deleted in an update, a purchase-order line and the tax line.
   const QStringList lines[] = {
       {"11", "1", "S01-001", "M001", "高麗菜", "", "斤", "5", "25", "125"},
@@ -265,8 +272,14 @@ TEST_P(Commands, CopyTakesTheLinesNotDeletedAsNewLines) {
 
 TEST_P(Commands, AQueryThatFindsNothingGivesTheQueryButtonBack) {
   fmBVR640& w = window();
+  ModalDriver driver;
+  driver.OnForm("fmQuery", [](Form& f) {
+    auto& q = static_cast<fmQuery&>(f);
+    q.cmdOK.PerformClick();  // the fixture has no receiving lines
+    q.cmdCancel.PerformClick();
+  });
   Press(w.cmdQuery);
-  EXPECT_EQ(boxesSaying("尚未提供查詢功能"), 1);
+  EXPECT_EQ(boxesSaying("找不到資料"), 1);
   EXPECT_EQ(fmBVR640Probe::mode(w), "INITMODE");
   EXPECT_TRUE(w.cmdQuery.Enabled);
   EXPECT_EQ(w.ActiveControl(), &w.cmdQuery);
@@ -278,7 +291,7 @@ TEST_P(Commands, UpdateChecksTheCompanyRightAndLocksTheDateOfATransferredDocumen
   fillList(w, 1);
   w.SetBrowseMode();
   w.txtSInDate.Text = "2024/03/01";
-  w.txtSInNo.Text = "A01A240301-001";
+  w.txtSInNo.Text = "A01A250301-001";  // the listed document, which cancelling shows again
 
   // A department of a company the user may not work for.
   w.txtDeptNo.Text = "B01001";
@@ -294,7 +307,7 @@ TEST_P(Commands, UpdateChecksTheCompanyRightAndLocksTheDateOfATransferredDocumen
   // Edition VASKELD9 keeps the receiving date of a document with a voucher.
   G.gsGrpID = "STAFF";
   w.txtDeptNo.Text = "A01001";
-  db->exec("INSERT INTO SIN_H (SINNO, DeptNo, SlipNo) VALUES ('A01A240301-001', 'A01001', 'V0001')");
+  db->exec("INSERT INTO SIN_H (SINNO, DeptNo, SlipNo) VALUES ('A01A250301-001', 'A01001', 'V0001')");
   G.gvCustApp = "VASKELD9";
   Press(w.cmdUpdate);
   EXPECT_EQ(fmBVR640Probe::mode(w), "UPDATEMODE");

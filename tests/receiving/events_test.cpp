@@ -5,39 +5,34 @@
 
 namespace {
 
-class ListEvents : public ReceivingTest {
- protected:
-  int displays() const { return boxesSaying("尚未提供單據顯示功能"); }
-};
+class ListEvents : public ReceivingTest {};
 BVR_ENGINES(ListEvents);
 
 TEST_P(ListEvents, MovesStopAtTheEndsWithTheirNotices) {
   fmBVR640& w = window();
   fillList(w, 3);
   w.SetBrowseMode();
-  const int before = displays();
   struct Step {
     CommandButton* button;
     int row;           // the current row afterwards
-    QString notice;    // the message bar afterwards
-    int shown;         // documents shown by the step
+    QString notice;    // the message bar afterwards: a notice, or the counter of the document shown
+    bool shown;        // the step showed the row's document
   };
   const Step steps[] = {
-      {&w.cmdFirst, 1, "已經是第一筆資料了。", 0}, {&w.cmdPrevious, 1, "已經是第一筆資料了。", 0},
-      {&w.cmdNext, 2, "", 1},                    {&w.cmdNext, 3, "", 1},
-      {&w.cmdNext, 3, "已經是最後一筆資料了。", 0}, {&w.cmdLast, 3, "已經是最後一筆資料了。", 0},
-      {&w.cmdPrevious, 2, "", 1},                {&w.cmdFirst, 1, "", 1},
-      {&w.cmdLast, 3, "", 1},
+      {&w.cmdFirst, 1, "已經是第一筆資料了。", false}, {&w.cmdPrevious, 1, "已經是第一筆資料了。", false},
+      {&w.cmdNext, 2, "第2/3筆資料", true},           {&w.cmdNext, 3, "第3/3筆資料", true},
+      {&w.cmdNext, 3, "已經是最後一筆資料了。", false}, {&w.cmdLast, 3, "已經是最後一筆資料了。", false},
+      {&w.cmdPrevious, 2, "第2/3筆資料", true},       {&w.cmdFirst, 1, "第1/3筆資料", true},
+      {&w.cmdLast, 3, "第3/3筆資料", true},
   };
   for (const Step& s : steps) {
     SCOPED_TRACE(qPrintable(s.button->Name()));
-    const int shownBefore = displays();
+    w.txtSInNo.Text = "";
     Press(*s.button);
     EXPECT_EQ(w.fgList.Row(), s.row);
     EXPECT_EQ(w.elaMsg.Caption(), s.notice);
-    EXPECT_EQ(displays() - shownBefore, s.shown);
+    EXPECT_EQ(w.txtSInNo.Text(), s.shown ? w.fgList.TextMatrix(s.row, 0) : QString());
   }
-  EXPECT_EQ(displays() - before, 5);
   EXPECT_EQ(w.ActiveControl(), &w.fgList);  // the list is in front
 
   // The keys: Home and End on any page; Page Up and Page Down on the document page only.
@@ -66,12 +61,11 @@ TEST_P(ListEvents, MovesStopAtTheEndsWithTheirNotices) {
 
   // Outside browse the keys do nothing, and a row change shows nothing.
   Press(w.cmdAddnew);
-  const int inAdd = displays();
   PressKey(w, Qt::Key_End);
   PressKey(w, Qt::Key_PageDown);
   w.fgList.Row = 2;
   EXPECT_EQ(w.fgList.Row(), 2);
-  EXPECT_EQ(displays(), inAdd);
+  EXPECT_EQ(w.txtSInNo.Text(), "");
 }
 
 TEST_P(ListEvents, AnEmptyListMovesNowhereAndSaysNothing) {
@@ -83,9 +77,10 @@ TEST_P(ListEvents, AnEmptyListMovesNowhereAndSaysNothing) {
     EXPECT_EQ(w.elaMsg.Caption(), "") << qPrintable(b->Name());
     EXPECT_EQ(w.fgList.Rows(), 1);
   }
-  // Sorting an empty list still shows (nothing).
+  // Sorting an empty list still shows (nothing): the message bar is emptied.
+  w.elaMsg.Caption = "x";
   w.fgList_AfterSort(0, flexSortGenericAscending);
-  EXPECT_EQ(displays(), 1);
+  EXPECT_EQ(w.elaMsg.Caption(), "");
 }
 
 TEST_P(ListEvents, SortingSelectsTheFirstDocumentAndShowsIt) {
@@ -93,12 +88,12 @@ TEST_P(ListEvents, SortingSelectsTheFirstDocumentAndShowsIt) {
   fillList(w, 3);
   w.SetBrowseMode();
   Press(w.cmdLast);
-  const int before = displays();
   w.fgList.CaptionSort(1);
   w.fgList.CaptionSort(1);  // descending
   EXPECT_EQ(w.fgList.Row(), 1);
   EXPECT_EQ(w.fgList.TextMatrix(1, 1), "2024/03/03");
-  EXPECT_GE(displays() - before, 2);
+  EXPECT_EQ(w.txtSInNo.Text(), "A01A250301-003");
+  EXPECT_EQ(w.elaMsg.Caption(), "第1/3筆資料");
 }
 
 TEST_P(ListEvents, BrowseButtonDoubleClickAndEnterSwitchThePages) {

@@ -37,8 +37,8 @@ void expectEntry(fmBVR640& w, bool open) {
 
 TEST_P(Modes, EveryModeByButtonsAndFunctionKeys) {
   fmBVR640& w = window();
-  const int displays = 0;
-  auto shownDocuments = [&] { return boxesSaying("尚未提供單據顯示功能") - displays; };
+  // The document the display put on the window.
+  auto shownDocument = [&] { return w.txtSInNo.Text(); };
 
   // Initial: add and query only, entry locked, the focus on add.
   EXPECT_EQ(fmBVR640Probe::mode(w), "INITMODE");
@@ -71,7 +71,7 @@ TEST_P(Modes, EveryModeByButtonsAndFunctionKeys) {
   EXPECT_EQ(fmBVR640Probe::mode(w), "INITMODE");
   EXPECT_EQ(w.txtSuppNo.Text(), "");
   EXPECT_EQ(w.fgItem.Rows(), 1);
-  EXPECT_EQ(shownDocuments(), 0);
+  EXPECT_EQ(shownDocument(), "");
 
   // Browse (as the query enters it): everything but confirm and cancel, the list in front.
   fillList(w, 3);
@@ -101,14 +101,15 @@ TEST_P(Modes, EveryModeByButtonsAndFunctionKeys) {
   // Cancel shows the stored document again and browses.
   Press(w.cmdCancel);
   EXPECT_EQ(fmBVR640Probe::mode(w), "BROWSEMODE");
-  EXPECT_EQ(shownDocuments(), 1);
+  EXPECT_EQ(shownDocument(), "A01A250301-001");
 
   // Add with documents in the list: F4 shows the current one and browses.
   Press(w.cmdAddnew);
   EXPECT_EQ(w.txtRemark.Text(), "");
+  EXPECT_EQ(shownDocument(), "");
   PressKey(w, Qt::Key_F4);
   EXPECT_EQ(fmBVR640Probe::mode(w), "BROWSEMODE");
-  EXPECT_EQ(shownDocuments(), 2);
+  EXPECT_EQ(shownDocument(), "A01A250301-001");
 
   // Print columns, picked by their captions; F4 restores the list from its snapshot.
   prompts.answerBox(vbYes);

@@ -45,6 +45,8 @@ struct fmBVR640Probe {
   static void setCloseDate(fmBVR640& w, const QString& v) { w.mvCloseDate = v; }
   static void setDeadline(fmBVR640& w, double v) { w.mvSinDeadLine = v; }
   static void updateDB(fmBVR640& w) { w.UpdateDB(); }
+  static bool dataCheck(fmBVR640& w) { return w.DataCheck(); }
+  static bool updSuppS(fmBVR640& w) { return w.UpdSupp_S(); }
 };
 
 class ReceivingTest : public WorkstationTest, public ::testing::WithParamInterface<testdb::Engine> {

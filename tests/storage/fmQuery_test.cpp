@@ -201,18 +201,32 @@ TEST_P(QueryConditions, AboveTwoThousandLinesTheUserIsAsked) {
 }
 
 TEST_P(QueryConditions, WithoutTheHeaderTableItsBoxesAddNothing) {
-  db->exec("DROP TABLE SIN_H");
-  const Result r = only([&] {
+  // The main window's flag decides, not the table: a main window that found
+  // no header table at its set-up gets no header conditions.
+  G.gMainForm->mbHaveSIN_H = false;
+  const auto headerBoxes = [&] {
     q.txtInvNO.Text = "ZZ";
     q.txtSlipDateB.Text = "2099/01/01";
     q.txtSendDateE.Text = "2000/01/01";
     q.txtPayDateB.Text = "2099/01/01";
     q.txtYES.Text = "1";
-  });
+  };
+  Result r = only(headerBoxes);
+  ASSERT_TRUE(r.ok);
+  EXPECT_EQ(r.where, " Where  1 = 1 ");
+
+  db->exec("DROP TABLE SIN_H");
+  r = only(headerBoxes);
   ASSERT_TRUE(r.ok);
   EXPECT_EQ(r.where, " Where  1 = 1 ");
   EXPECT_EQ(r.count, 5);  // the count ran without the header join
   EXPECT_EQ(documents(r.where, false).size(), 3);
+
+  // Without a main window nothing names the header table either.
+  G.gMainForm = nullptr;
+  r = only(headerBoxes);
+  ASSERT_TRUE(r.ok);
+  EXPECT_EQ(r.where, " Where  1 = 1 ");
 }
 
 TEST_P(QueryConditions, CancelAndOtherClosesHandBackNothing) {

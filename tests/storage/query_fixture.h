@@ -17,11 +17,57 @@
 
 #include "dialogs/dialogs_testing.h"
 #include "foundation/literals.h"
+#include "receiving/fmBVR640.h"
+#include "support/test_db.h"
 
 inline const QString kDoc1 = QStringLiteral("A01240101-001");
 inline const QString kDoc2 = QStringLiteral("A01B240115-001");
 inline const QString kDoc3 = QStringLiteral("A01A240201-001");
 
+// A date literal the fixture writes on every engine, or NULL for none.
+inline QString QueryDateLit(const char* d) {
+  return d && *d ? QStringLiteral("'%1 00:00:00'").arg(QString::fromUtf8(d)) : QStringLiteral("NULL");
+}
+
+// One receiving line (slip type 1, tax rate 0.05, user u1).
+inline void AddQueryLine(testdb::TestDatabase& db, const QString& doc, const char* date, const char* dept,
+                         const char* supp, const char* paid, int item, const char* vur, const char* ltype, double qty,
+                         double amt) {
+  db.exec(QStringLiteral("INSERT INTO SIN (SInDate, SinNo, DeptNo, SuppNo, SlipType, TaxRate, Paid, ItemNo, "
+                         "VURNo, InQty, InPrice, InAmt, LTYPE, UserID) VALUES (%1, %2, %3, %4, '1', 0.05, %5, "
+                         "%6, %7, %8, %9, %10, %11, 'u1')")
+              .arg(QueryDateLit(date), QuotStr(doc), QuotStr(dept), QuotStr(QString::fromUtf8(supp)), QuotStr(paid))
+              .arg(item)
+              .arg(QuotStr(vur))
+              .arg(qty)
+              .arg(qty > 0 ? amt / qty : amt)
+              .arg(amt)
+              .arg(QuotStr(ltype)));
+}
+
+// The header row of a document.
+inline void AddQueryHeader(testdb::TestDatabase& db, const QString& doc, const char* date, const char* dept,
+                           const char* supp, const char* inv, const char* slip, const char* delivery,
+                           const char* pay) {
+  db.exec(QStringLiteral("INSERT INTO SIN_H (SINNO, SinDate, DeptNo, SuppNO, SlipType, TaxRate, InvNO, SlipDate, "
+                         "SPODate, PayDate, UserID) VALUES (%1, %2, %3, %4, '1', 0.05, %5, %6, %7, %8, 'u1')")
+              .arg(QuotStr(doc), QueryDateLit(date), QuotStr(dept), QuotStr(supp), QuotStr(inv), QueryDateLit(slip),
+                   QueryDateLit(delivery), QueryDateLit(pay)));
+}
+
+// The three documents above.
+inline void AddQueryDocuments(testdb::TestDatabase& db) {
+  AddQueryLine(db, kDoc1, "2024/01/01", "A01001", "S01", "01", 1, "M001", "01", 10, 250);
+  AddQueryLine(db, kDoc1, "2024/01/01", "A01001", "S01", "01", 2, "M002", "05", 2, 1400);
+  AddQueryLine(db, kDoc1, "2024/01/01", "A01001", "S01", "01", 3, "TAX", "", 0, 82);
+  AddQueryHeader(db, kDoc1, "2024/01/01", "A01001", "S01", "AB12345678", "2024/01/05", "2023/12/30", "2024/02/01");
+  AddQueryLine(db, kDoc2, "2024/01/15", "A01002", "S02", "", 1, "M004", "05", 1, 1150);
+  AddQueryHeader(db, kDoc2, "2024/01/15", "A01002", "S02", "CD0001", "2024/01/20", "2024/01/14", "2024/02/15");
+  AddQueryLine(db, kDoc3, "2024/02/01", "A01001", "S01", "01", 1, "M001", "01", 5, 125);
+}
+
+// The query window reads the main window's flag for the header table; the
+// tests give it a main window that was told the table is there.
 class QueryDbTest : public DialogDbTest {
  protected:
   void SetUp() override {
@@ -29,40 +75,14 @@ class QueryDbTest : public DialogDbTest {
     if (HasFatalFailure()) return;
     G.gsLogFile = program.log() + QStringLiteral("/BVR640.LOG");
     G.gsAmtFmt = QStringLiteral("#,0");
-    addLine(kDoc1, "2024/01/01", "A01001", "S01", "01", 1, "M001", "01", 10, 250);
-    addLine(kDoc1, "2024/01/01", "A01001", "S01", "01", 2, "M002", "05", 2, 1400);
-    addLine(kDoc1, "2024/01/01", "A01001", "S01", "01", 3, "TAX", "", 0, 82);
-    addHeader(kDoc1, "2024/01/01", "A01001", "S01", "AB12345678", "2024/01/05", "2023/12/30", "2024/02/01");
-    addLine(kDoc2, "2024/01/15", "A01002", "S02", "", 1, "M004", "05", 1, 1150);
-    addHeader(kDoc2, "2024/01/15", "A01002", "S02", "CD0001", "2024/01/20", "2024/01/14", "2024/02/15");
-    addLine(kDoc3, "2024/02/01", "A01001", "S01", "01", 1, "M001", "01", 5, 125);
-  }
-
-  static QString dateLit(const char* d) {
-    return d && *d ? QStringLiteral("'%1 00:00:00'").arg(QString::fromUtf8(d)) : QStringLiteral("NULL");
+    G.gMainForm = &DefaultInstance<fmBVR640>();
+    G.gMainForm->mbHaveSIN_H = true;
+    AddQueryDocuments(*db);
   }
 
   void addLine(const QString& doc, const char* date, const char* dept, const char* supp, const char* paid, int item,
                const char* vur, const char* ltype, double qty, double amt) {
-    db->exec(QStringLiteral("INSERT INTO SIN (SInDate, SinNo, DeptNo, SuppNo, SlipType, TaxRate, Paid, ItemNo, "
-                            "VURNo, InQty, InPrice, InAmt, LTYPE, UserID) VALUES (%1, %2, %3, %4, '1', 0.05, %5, "
-                            "%6, %7, %8, %9, %10, %11, 'u1')")
-                 .arg(dateLit(date), QuotStr(doc), QuotStr(dept), QuotStr(QString::fromUtf8(supp)),
-                      QuotStr(paid))
-                 .arg(item)
-                 .arg(QuotStr(vur))
-                 .arg(qty)
-                 .arg(qty > 0 ? amt / qty : amt)
-                 .arg(amt)
-                 .arg(QuotStr(ltype)));
-  }
-
-  void addHeader(const QString& doc, const char* date, const char* dept, const char* supp, const char* inv,
-                 const char* slip, const char* delivery, const char* pay) {
-    db->exec(QStringLiteral("INSERT INTO SIN_H (SINNO, SinDate, DeptNo, SuppNO, SlipType, TaxRate, InvNO, SlipDate, "
-                            "SPODate, PayDate, UserID) VALUES (%1, %2, %3, %4, '1', 0.05, %5, %6, %7, %8, 'u1')")
-                 .arg(QuotStr(doc), dateLit(date), QuotStr(dept), QuotStr(supp), QuotStr(inv), dateLit(slip),
-                      dateLit(delivery), dateLit(pay)));
+    AddQueryLine(*db, doc, date, dept, supp, paid, item, vur, ltype, qty, amt);
   }
 
   // The documents the clause selects, in number order.

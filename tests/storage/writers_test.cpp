@@ -12,59 +12,27 @@
 #include "storage/fdSIN.h"
 #include "storage/fdSIN_H.h"
 #include "storage/fdSUPP_S.h"
+#include "storage/stored_rows.h"
 #include "support/qt_print.h"
 
 namespace {
 
-using Row = std::map<QString, QString>;
-
-// A stored value as text: NULL, dates as "YYYY/MM/DD hh:mm:ss", numbers as
-// their plain decimal (12.5 whatever the column's scale), texts as they are.
-QString Shown(const db::Field& f) {
-  const QVariant v = f.Value();
-  if (vb::IsNull(v)) return QStringLiteral("NULL");
-  if (vb::IsDateValue(v)) return vb::CDate(v).toString(QStringLiteral("yyyy/MM/dd HH:mm:ss"));
-  switch (f.Type()) {
-    case db::adNumeric:
-    case db::adDecimal:
-    case db::adDouble:
-    case db::adSingle:
-    case db::adInteger:
-    case db::adBigInt:
-    case db::adSmallInt: {
-      const Decimal d = Decimal::fromVariant(v);
-      return d.isValid() ? d.toString() : vb::Text(v);
-    }
-    default: return vb::Text(v);
-  }
-}
+using Row = StoredRow;
 
 class Writers : public DataTest {
  protected:
   // Every column of the row of table with identity rno, by upper-cased name.
   Row row(const QString& table, const QVariant& rno) {
-    Row out;
-    auto rs = G.gConn->Execute(QStringLiteral("SELECT * FROM ") + table + QStringLiteral(" WHERE RNo = ?"), {rno});
-    EXPECT_TRUE(rs && !rs->EOF()) << table.toStdString() << " has no row " << vb::Text(rno).toStdString();
-    if (!rs || rs->EOF()) return out;
-    for (int i = 0; i < rs->Fields().Count(); ++i) out[rs->Fields(i).Name().toUpper()] = Shown(rs->Fields(i));
-    return out;
+    const std::vector<Row> rows =
+        StoredRows(QStringLiteral("SELECT * FROM ") + table + QStringLiteral(" WHERE RNo = ?"), {rno});
+    EXPECT_EQ(rows.size(), 1u) << table.toStdString() << " has no row " << vb::Text(rno).toStdString();
+    return rows.empty() ? Row() : rows.front();
   }
   int count(const QString& table) { return db->scalar(QStringLiteral("SELECT count(*) FROM ") + table).toInt(); }
   long long maxRNo(const QString& table) {
     return db->scalar(QStringLiteral("SELECT max(RNo) FROM ") + table).toLongLong();
   }
-  // The columns of expected, compared one by one so a failure names its column.
-  static void expectColumns(const Row& actual, const Row& expected) {
-    for (const auto& [column, value] : expected) {
-      auto it = actual.find(column.toUpper());
-      if (it == actual.end()) {
-        ADD_FAILURE() << "no column " << column.toStdString();
-        continue;
-      }
-      EXPECT_EQ(it->second, value) << column.toStdString();
-    }
-  }
+  static void expectColumns(const Row& actual, const Row& expected) { ExpectColumns(actual, expected); }
   // The server's time of a stamp: the fixed clock on SQLite, the real one on
   // PostgreSQL (checked to be of this minute).
   void expectStamp(const QString& stamp, const QDateTime& fixed) {
@@ -429,6 +397,25 @@ TEST_P(Writers, AFailureInsideTheTransactionRollsBackCleanly) {
   EXPECT_EQ(reports(QStringLiteral("ADD_SIN_H")), 1);
   ASSERT_TRUE(G.gConn->RollbackTrans());
   EXPECT_EQ(count(QStringLiteral("SIN_H")), 1);
+
+  // A save that asks is told so, without a box, and tries a new number;
+  // another failure is still reported.
+  prompts.clear();
+  bool taken = false;
+  ASSERT_TRUE(G.gConn->BeginTrans());
+  EXPECT_FALSE(ADD_SIN_H(dup, *G.gConn, &taken));
+  EXPECT_TRUE(taken);
+  EXPECT_TRUE(prompts.boxes().isEmpty());
+  ASSERT_TRUE(G.gConn->RollbackTrans());
+  if (isPostgres()) {  // SQLite keeps a text longer than its column
+    ASSERT_TRUE(G.gConn->BeginTrans());
+    udtSIN_H tooLong = h;
+    tooLong.SINNO = QString(30, QLatin1Char('9'));
+    EXPECT_FALSE(ADD_SIN_H(tooLong, *G.gConn, &taken));
+    EXPECT_FALSE(taken);
+    EXPECT_EQ(reports(QStringLiteral("ADD_SIN_H")), 1);
+    ASSERT_TRUE(G.gConn->RollbackTrans());
+  }
 }
 
 // The identity comes from the insert's own connection, whatever other

@@ -1,0 +1,269 @@
+// Saving a new receiving document: the checks before the transaction, the
+// document number and its reservation in the settings store, and the one
+// transaction that writes the lines, the postings, the header and the
+// purchase-order marks.
+//
+// The reservation: a number drawn for a save whose transaction failed stays
+// in the user's settings (application the program, section the receiving day
+// YYMMDD, key "SInNO"), so the next save of that day takes it again instead
+// of leaving a gap. Every other ending drops it.
+#include "receiving/fmBVR640.h"
+
+#include "dialogs/frmSure.h"
+#include "entry/line_rules.h"
+#include "foundation/dates.h"
+#include "foundation/errors.h"
+#include "foundation/globals.h"
+#include "foundation/gridbind.h"
+#include "foundation/literals.h"
+#include "foundation/numbering.h"
+#include "foundation/startup.h"
+#include "platform/db.h"
+#include "platform/err.h"
+#include "platform/prompter.h"
+#include "platform/settings.h"
+#include "platform/system.h"
+#include "platform/vb.h"
+#include "storage/fdSIN.h"
+#include "storage/fdSIN_H.h"
+#include "storage/save_order.h"
+
+namespace {
+
+constexpr int kSavedQtyCol = 19;  // the quantity as last saved
+constexpr int kImportCol = 22;    // > 0: the line came from the purchase-order import
+
+// Numbers drawn in one save before it gives up: the counter may lag behind
+// documents stored by other means, but it can never be searched forever.
+constexpr int kMaxDraws = 100;
+// Saves under a new number after the header met its number stored meanwhile.
+constexpr int kMaxNumberTaken = 5;
+
+const QString kCRLF = QStringLiteral("\r\n");
+const QString kReservationKey = QStringLiteral("SInNO");
+
+QString cell(const FlexGrid& fg, int row, int col) { return fg.TextMatrix(row, col); }
+
+// A cell's number as the statements write it, rounded as "#0.0000" rounds.
+QString fourDecimals(const QString& text) { return CellNumber(text).roundHalfUp(4).toString(); }
+
+}  // namespace
+
+bool fmBVR640::ExecAddNew() {
+  vb::Err().Clear();
+  const QString app = sys::ExeName();
+  QString section;               // the receiving day's section of the reservation
+  bool keepReservation = false;  // a transaction failed: its number is taken next time
+
+  const auto save = [&]() -> bool {
+    const QString sinDate = DBDateSave(txtSInDate.Text);
+    if (sinDate.isEmpty()) {
+      MsgBox(QStringLiteral("必需輸入日期!"), vbCritical + vbOKOnly);
+      return false;
+    }
+    section = vb::Format(QVariant(sinDate), QStringLiteral("YYMMDD"));
+    if (txtDeptNo.Text().size() < 3) {
+      MsgBox(QStringLiteral("部門別代碼不可少於3碼"), vbCritical + vbOKOnly);
+      return false;
+    }
+    if (txtSpoDate.Text().isEmpty()) txtSpoDate.Text = txtSInDate.Text();
+    if (!G.gConn) {
+      vb::Err().Raise(db::adErrInvalidConnection, QStringLiteral("沒有資料庫連線"));
+      ErrReport(QStringLiteral("ExecAddNew"));
+      return false;
+    }
+    db::Connection& conn = *G.gConn;
+
+    // The supplier's amount limit of one document.
+    QString limitOn;
+    getParamValue(QStringLiteral("SinAmtLT"), limitOn);
+    vb::Err().Clear();
+    if (vb::UCase(limitOn) == u"Y") {
+      Decimal total;
+      for (int r = fgItem.FixedRows(); r < fgItem.Rows(); ++r)
+        if (RowState(fgItem, r) != fgRowDeleted) total += CellNumber(cell(fgItem, r, itemcol::InAmt));
+      auto rs = conn.Execute(QStringLiteral("Select miscinfo from supp ") + QStringLiteral(" Where SuppNo = ") +
+                             QuotStr(txtSuppNo.Text()));
+      if (!rs) {
+        ErrReport(QStringLiteral("ExecAddNew"));
+        return false;
+      }
+      const Decimal limit = rs->EOF() ? Decimal() : CellNumber(vb::Text(rs->Fields(0).Value()));
+      if (total > limit && limit > Decimal() && vb::UCase(G.gsGrpID) != u"ADMIN") {
+        const QString msg = QStringLiteral("此採購單超過限額，無法存檔") + kCRLF + QStringLiteral("採購單金額:") +
+                            vb::Format(total, G.gsAmtFmt) + kCRLF + QStringLiteral("廠商限額:") +
+                            vb::Format(limit, G.gsAmtFmt);
+        DefaultInstance<frmSure>().SHOWMSG(msg, QStringLiteral("訊息視窗"), QStringLiteral("N"), nullptr,
+                                           QStringLiteral("確定"), QStringLiteral("取消"), false);
+        return false;
+      }
+    }
+
+    // The number: the company's reservation of the day when SIN does not
+    // hold it, else the next free serial of the company and day.
+    const QString company = vb::Left(txtDeptNo.Text, 3);
+    const QString prefix = company + (vb::UCase(mvHeadOffice) == u"Y" ? QStringLiteral("A") : QStringLiteral("-"));
+    QString reserved = GetSetting(app, section, kReservationKey, QString(""));
+    if (vb::Left(reserved, 4) != prefix) reserved.clear();  // another company's or office's number
+    bool checked = false;
+    for (int numberTaken = 0;; ++numberTaken) {
+      bool found = false;
+      for (int draws = 0; draws < kMaxDraws && !found; ++draws) {
+        QString number = reserved;
+        if (number.isEmpty()) {
+          long next = 0;
+          QString serial;
+          if (!getXXNo(company, section, next, serial) || serial.isEmpty()) {
+            MsgBox(QStringLiteral("無法取得進貨單號，單據沒有存檔。"), vbCritical + vbOKOnly);
+            return false;
+          }
+          number = prefix + serial;
+        }
+        txtSInNo.Text = number;
+        vb::Err().Clear();
+        auto rs = conn.Execute(QStringLiteral("select * from SIN ") + QStringLiteral(" Where SinNo = ") +
+                               QuotStr(number));
+        if (!rs) {
+          ErrReport(QStringLiteral("ExecAddNew"));
+          return false;
+        }
+        found = rs->EOF();
+        reserved.clear();  // a number in use is given up
+      }
+      if (!found) {
+        MsgBox(QStringLiteral("找不到可用的進貨單號，單據沒有存檔。"), vbCritical + vbOKOnly);
+        return false;
+      }
+      if (!SaveSetting(app, section, kReservationKey, txtSInNo.Text)) {
+        ErrReport(QStringLiteral("ExecAddNew"));
+        return false;
+      }
+      if (!checked && !DataCheck()) return false;
+      checked = true;
+
+      vb::Err().Clear();
+      if (!conn.BeginTrans()) {
+        ErrReport(QStringLiteral("ExecAddNew"));
+        return false;
+      }
+      const SaveOutcome outcome = WriteNewDocument();
+      if (outcome == SaveOutcome::Saved) {
+        if (conn.CommitTrans()) return true;
+        ErrReport(QStringLiteral("ExecAddNew"));  // the failed commit has rolled back
+        keepReservation = true;
+        return false;
+      }
+      conn.RollbackTrans();
+      vb::Err().Clear();
+      if (outcome == SaveOutcome::Failed) {
+        keepReservation = true;
+        return false;
+      }
+      // Another workstation stored the number meanwhile: a new one is drawn.
+      if (numberTaken + 1 >= kMaxNumberTaken) {
+        MsgBox(QStringLiteral("找不到可用的進貨單號，單據沒有存檔。"), vbCritical + vbOKOnly);
+        return false;
+      }
+    }
+  };
+
+  const bool saved = save();
+  if (saved) {
+    // The window now shows what is stored, so an update right after posts
+    // nothing twice: column 19 is the stored quantity, deleted rows are gone.
+    for (int r = fgItem.Rows() - 1; r >= fgItem.FixedRows(); --r) {
+      if (RowState(fgItem, r) == fgRowDeleted) {
+        fgItem.RemoveItem(r);
+      } else if (!vb::Trim(cell(fgItem, r, itemcol::VURNo)).isEmpty()) {
+        fgItem.TextMatrix(r, kSavedQtyCol) = cell(fgItem, r, itemcol::InQty);
+        fgItem.RowData(r) = int(fgRowLoaded);
+      }
+    }
+  }
+  const vb::ErrObject reported = vb::Err();
+  if (!section.isEmpty() && !keepReservation) DeleteSetting(app, section);
+  vb::Err() = reported;
+  return saved;
+}
+
+// Inside the open transaction: every step that refuses has reported why.
+fmBVR640::SaveOutcome fmBVR640::WriteNewDocument() {
+  db::Connection& conn = *G.gConn;
+  const QString sinDate = DBDateSave(txtSInDate.Text);
+  mvStoredQty.clear();  // no line of a new document is stored yet
+
+  udtSIN line;
+  line.SInDate = sinDate;
+  line.SinNo = txtSInNo.Text();
+  line.DeptNo = txtDeptNo.Text();
+  line.SuppNo = txtSuppNo.Text();
+  line.SlipType = txtSlipType.Text();
+  line.TaxRate = txtTaxRate.Text();
+  line.Paid = txtPaid.Text();
+  line.DUnit = QString();
+  line.RcvQty = 0;
+  line.Remark = txtRemark.Text();
+  line.UserID = G.gsUserID;
+  line.UpdUserID = QString();
+  for (int r = fgItem.FixedRows(); r < fgItem.Rows(); ++r) {
+    // A row the user deleted is no line of the document.
+    if (RowState(fgItem, r) == fgRowDeleted) continue;
+    line.ItemNo = CellNumber(cell(fgItem, r, itemcol::Seq)).toString();
+    line.VURNo = cell(fgItem, r, itemcol::VURNo);
+    line.InQty = CellNumber(cell(fgItem, r, itemcol::InQty)).toString();
+    line.Unit = cell(fgItem, r, 6);
+    line.DSpec = cell(fgItem, r, itemcol::DSpec);
+    line.InPrice = fourDecimals(cell(fgItem, r, itemcol::InPrice));
+    line.InAmt = fourDecimals(cell(fgItem, r, itemcol::InAmt));
+    line.InvNo = cell(fgItem, r, itemcol::InTax);
+    line.UQty = CellNumber(cell(fgItem, r, 13)).toString();
+    line.UUnit = cell(fgItem, r, 14);
+    line.VURFlag = cell(fgItem, r, itemcol::VURFlag);
+    line.LTYPE = cell(fgItem, r, 11);
+    line.QryQty = line.InQty;
+    if (vb::Trim(vb::Text(line.VURNo)).isEmpty()) continue;
+    if (!ADD_SIN(line, conn)) return SaveOutcome::Failed;
+    fgItem.TextMatrix(r, itemcol::RNo) = vb::Text(line.RNo);
+  }
+
+  if (!UpdateVUR() || !UpdSupp_S()) return SaveOutcome::Failed;
+  if (!mbHaveSIN_H) return SaveOutcome::Saved;
+
+  udtSIN_H head;
+  head.SPODate = DBDateSave(txtSpoDate.Text);
+  head.SinDate = sinDate;
+  head.SlipDate = DBDateSave(txtSlipDate.Text);
+  head.SendDate = DBDateSave(txtSendDate.Text);
+  head.PayDate = DBDateSave(txtPayDate.Text);
+  head.SINNO = txtSInNo.Text();
+  head.DeptNo = txtDeptNo.Text();
+  head.SuppNO = txtSuppNo.Text();
+  head.SlipType = txtSlipType.Text();
+  head.TaxRate = txtTaxRate.Text();
+  head.Paid = txtPaid.Text();
+  head.InvNO = txtInvNo.Text();
+  head.UpdUserID = QString();
+  head.Remark = txtRemark.Text();
+  head.UserID = G.gsUserID;
+  bool numberTaken = false;
+  if (!ADD_SIN_H(head, conn, &numberTaken)) return numberTaken ? SaveOutcome::NumberTaken : SaveOutcome::Failed;
+
+  // The imported order's lines of the received materials.
+  if (mvImportSPODate.isEmpty() || mvImportSuppNo.isEmpty() || mvImportDeptNo.isEmpty()) return SaveOutcome::Saved;
+  const std::vector<int> imported = RowsByMaterial(fgItem, [this](int r) {
+    return RowState(fgItem, r) != fgRowDeleted && !cell(fgItem, r, itemcol::VURNo).isEmpty() &&
+           CellNumber(cell(fgItem, r, kImportCol)) > Decimal();
+  });
+  const QString order = QStringLiteral("Update sin_po set remark = 'Y' ") + QStringLiteral(" Where SPODate = ") +
+                        QuotDate(mvImportSPODate) + QStringLiteral("   and suppno = ") + QuotStr(mvImportSuppNo) +
+                        QStringLiteral("   and deptno = ") + QuotStr(mvImportDeptNo);
+  for (int r : imported) {
+    long long changed = 0;
+    vb::Err().Clear();
+    if (!conn.Execute(order + QStringLiteral("   and vurno = ") + QuotStr(cell(fgItem, r, itemcol::VURNo)), changed)) {
+      ErrReport(QStringLiteral("ExecAddNew"));
+      return SaveOutcome::Failed;
+    }
+  }
+  return SaveOutcome::Saved;
+}

@@ -1,0 +1,117 @@
+// The list row of a document just saved: appended after an add, reloaded
+// through the list-row query, completed with names and sums, and the
+// document shown again as stored; a document that is gone loses its row.
+#include "receiving/fmBVR640.h"
+
+#include "entry/line_rules.h"
+#include "foundation/dates.h"
+#include "foundation/errors.h"
+#include "foundation/globals.h"
+#include "foundation/gridbind.h"
+#include "foundation/literals.h"
+#include "foundation/lookups.h"
+#include "platform/db.h"
+#include "platform/decimal.h"
+#include "platform/err.h"
+#include "platform/vb.h"
+
+namespace {
+
+// A sum of the document's lines, in the amount format; 0 when it has none.
+// False after a failed statement (the error left set).
+bool lineSum(const QString& sql, const char* field, QString& cell) {
+  auto rs = G.gConn ? G.gConn->Execute(sql) : nullptr;
+  if (!rs) {
+    if (!G.gConn) vb::Err().Raise(91, QStringLiteral("Object variable or With block variable not set"));
+    return false;
+  }
+  if (rs->EOF()) {
+    cell = QStringLiteral("0");
+  } else {
+    Decimal sum = Decimal::fromVariant(rs->Fields(QString::fromLatin1(field)).Value());
+    if (!sum.isValid()) sum = Decimal();
+    cell = AmountText(sum, G.gsAmtFmt);
+  }
+  rs->Close();
+  return true;
+}
+
+}  // namespace
+
+void fmBVR640::RefreshFGListRow() {
+  txtSpoDate.Text = QString();
+  txtIsuDate.Text = QString();
+  const bool added = mvMode == u"ADDNEWMODE";
+  if (added) {
+    fgList.AddItem(QStringLiteral("0\t\t"));
+    fgList.Row = fgList.Rows() - 1;
+  }
+  const int i = fgList.Row;
+  if (i < fgList.FixedRows() || i >= fgList.Rows()) return;  // no row stands for the document
+
+  const QString sinNo = txtSInNo.Text;
+  const QString deptNo = txtDeptNo.Text;
+  // One row per document, as the list query gives it: the values of the
+  // document's first line, whatever its other lines hold.
+  const QString q = mvListSQL + QStringLiteral(" Where i.sinno = ") + QuotStr(sinNo) +
+                    QStringLiteral(" And i.Deptno = ") + QuotStr(deptNo) +
+                    QStringLiteral(" And i.RNo = (Select Min(f.RNo) From SIN f ") +
+                    QStringLiteral(" Where f.SInNo = i.SInNo And f.DeptNo = i.DeptNo) ");
+  int n = 0;
+  LoadFGRow(fgList, q, n);
+
+  // Gone from the database, or not found right after its add (the row would
+  // stand for no document): the row goes and a neighbour is shown.
+  if (n == 0 && (added || (fgList.TextMatrix(i, 0) == sinNo && fgList.TextMatrix(i, 2) == deptNo))) {
+    fgList.RemoveItem(i);
+    if (fgList.Rows() <= fgList.FixedRows()) {
+      SetInitMode();
+      return;
+    }
+    fgList.Row = i < fgList.Rows() ? i : fgList.Rows() - 1;
+    DataDisp();
+    return;
+  }
+
+  QString name;
+  GetSuppName(fgList.TextMatrix(i, 4), name);
+  fgList.TextMatrix(i, 5) = name;
+  name.clear();
+  GetDeptName(fgList.TextMatrix(i, 2), name);
+  fgList.TextMatrix(i, 3) = name;
+  name.clear();
+  GetSlipTypeDscp(fgList.TextMatrix(i, 6), name);
+  fgList.TextMatrix(i, 7) = name;
+  fgList.TextMatrix(i, 8) = txtInvNo.Text;
+
+  const QString sums = QStringLiteral(" Select Sum(INQTY) as TQTY,Sum(InAmt) as TAmt From SIN   ") +
+                       QStringLiteral(" Where SInNo = ") + QuotStr(sinNo) + QStringLiteral("   And deptno = ") +
+                       QuotStr(deptNo);
+  QString qty, amount;
+  if (!lineSum(sums + QStringLiteral("   and vurno <> 'TAX' "), "TQTY", qty) || !lineSum(sums, "Tamt", amount)) {
+    ErrReport(QStringLiteral("RefreshFGListRow"));
+    return;
+  }
+  fgList.TextMatrix(i, 12) = qty;
+  fgList.TextMatrix(i, 11) = amount;
+  HL_FG_Date(fgList, 1, i, 255);
+
+  // The window shows the document as stored, so that the next update
+  // rewrites its own lines by their identities, posts stock from their stored
+  // quantities and finds its header record.
+  if (mbHaveSIN_H && !DispHeaderRecord(QStringLiteral("RefreshFGListRow"))) {
+    DisplayFailed();
+    return;
+  }
+  if (!DataDispItem()) {
+    DisplayFailed();
+    return;
+  }
+  DisplaySucceeded();
+
+  Decimal total;
+  for (int r = fgList.FixedRows(); r < fgList.Rows(); ++r) total += CellNumber(fgList.TextMatrix(r, 11));
+  txtTotalPay.Text = AmountText(total, G.gsAmtFmt);
+  fgList.AutoSize(0, fgList.Cols() - 1);
+  elaMsg.Caption = RecordCounter();
+}
