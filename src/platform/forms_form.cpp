@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QEventLoop>
+#include <QPointer>
 #include <QTimer>
 #include <algorithm>
 #include <cstdio>
@@ -170,6 +171,13 @@ void Form::Show(int style) {
   window_->setWindowModality(Qt::ApplicationModal);
   QEventLoop loop;
   modalLoop_ = &loop;
+  // The window that was active gets the activation back when the modal one
+  // closes, as the system gives it back to the owner.
+  // The activation given back by an earlier modal window may still be on its
+  // way; that window is then the owner.
+  static QPointer<QWidget> reactivated;
+  QPointer<QWidget> owner = QApplication::activeWindow();
+  if (!owner || !owner->isVisible()) owner = reactivated;
   const int saved = rt.enterModal();
   showWindow();
   if (modalLoop_ && window_ && window_->isVisible()) {
@@ -184,6 +192,11 @@ void Form::Show(int style) {
   rt.leaveModal(saved);
   modalLoop_ = nullptr;
   if (window_ && !window_->isVisible()) window_->setWindowModality(Qt::NonModal);
+  if (owner && owner != window_ && owner->isVisible() && !QApplication::activeModalWidget() &&
+      QApplication::activeWindow() != owner) {
+    owner->activateWindow();
+    reactivated = owner;
+  }
 }
 
 void Form::showWindow() {

@@ -120,7 +120,6 @@ TEST_P(CodeColumns, SupplierItemNumbersLookedUpAndSearched) {
                                          "05", "", "1", "", "", "2", "應稅"}));
   EXPECT_EQ(totals(w), QStringList({"4,200.00", "210.00", "4,200.00"}));
   EXPECT_EQ(w.fgItem.Col(), 8);  // the quantity was asked; Enter went on to the price
-  qDebug() << "active" << (w.ActiveControl() ? w.ActiveControl()->Name() : QString("none")) << QApplication::focusWidget();
 
   // The number of a stopped material is not found; the editor stays open, emptied.
   toColumn(w, 2);
