@@ -382,4 +382,26 @@ TEST_F(FormsFocus, FocusMovedOnByDisablingTheBoxChecksNothing) {
   EXPECT_EQ(f.ActiveControl(), &f.txtB);
 }
 
+
+// Two modal windows in a row, each over the window the user types in: once
+// both are closed the keys reach the box again without a click.
+TEST_F(FormsFocus, ModalWindowsGiveTheActivationBack) {
+  class frmAsk : public Form {
+   public:
+    frmAsk() : Form("frmAsk") {}
+    TextBox txtAnswer{this, "txtAnswer"};
+  };
+  frmAsk first, second;
+  ModalDriver driver;
+  driver.OnForm("frmAsk", [](Form& m) { m.Hide(); });
+  driver.OnForm("frmAsk", [](Form& m) { m.Hide(); });
+  first.Show(vbModal);
+  second.Show(vbModal);
+  DoEvents();
+  EXPECT_EQ(QApplication::activeWindow(), f.window());
+  EXPECT_EQ(QApplication::focusWidget(), f.txtA.widget());
+  first.Unload();
+  second.Unload();
+}
+
 }  // namespace
