@@ -10,6 +10,7 @@
 #include "entry/frmKiloInput.h"
 #include "material/fmBVR380.h"
 #include "receiving/receiving_testing.h"
+#include "storage/stored_rows.h"
 
 namespace {
 
@@ -364,6 +365,80 @@ TEST_P(CodeColumns, ThePackKeypadAndTheConverterButton) {
   driver.OnForm("frmKiloInputT", [](Form&) { keys::Key(Qt::Key_C, Qt::AltModifier); });
   Press(w.cmdKiloTransfer);
   EXPECT_EQ(driver.Opened().last(), "frmKiloInputT");
+}
+
+// A whole document from the keyboard: the header, five lines found five
+// ways (a supplier item number, a code, a number search weighed in catties, a
+// material added on the spot, a keyword search), saved with Alt+Y.
+TEST_P(CodeColumns, AFiveLineDocumentKeyedAndSaved) {
+  fmBVR640& w = window();
+  ModalDriver driver;
+  const auto enter = [&w] { key(w, Qt::Key_Return); };
+  // Enter on through the line's remaining columns: the last one adds the next line.
+  const auto nextLine = [&] {
+    const int rows = w.fgItem.Rows();
+    for (int i = 0; i < 8 && w.fgItem.Rows() == rows; ++i) enter();
+    ASSERT_EQ(w.fgItem.Rows(), rows + 1);
+    enter();  // from the line number to the supplier item number
+    ASSERT_EQ(w.fgItem.Col(), 2);
+  };
+
+  enter();  // the add button has the focus
+  type(w, "20260315\nS01\n1\nA01001\n");
+  for (int i = 0; i < 15 && w.ActiveControl() != &w.fgItem; ++i) enter();
+  ASSERT_EQ(w.ActiveControl(), &w.fgItem);
+  ASSERT_EQ(w.fgItem.Col(), 2);
+
+  // 1. A supplier item number, 3 packs of 2.
+  packs(driver, "請輸入件數", "3\n");
+  type(w, "S01-002\n");
+  nextLine();
+  // 2. A material code, one hit; its price typed over.
+  enter();
+  type(w, "M004\n");
+  ASSERT_EQ(w.fgItem.Col(), 8);
+  type(w, "1100\n");
+  nextLine();
+  // 3. A number search, the pick weighed: 2 catties 8 taels.
+  list(driver, {"M001", "M002"}, [] { keys::Key(Qt::Key_Return); });
+  weight(driver, "斤", "2\n8\n\n");
+  type(w, "/S01-00\n");
+  nextLine();
+  // 4. A material not on file, added in the dialog; its price typed.
+  driver.OnForm("fmBVR380", [](Form& f) {
+    EXPECT_EQ(f.ActiveControl()->Name(), "txtVURNo_S");
+    keys::Type("S01-900\n01\n菠菜\n每把300克\n把\n");
+    keys::Key(Qt::Key_F2);
+  });
+  enter();
+  type(w, "N100\n");
+  ASSERT_EQ(w.fgItem.Col(), 8);
+  type(w, "18\n");
+  nextLine();
+  // 5. A keyword search with a single hit, 1 pack of 2.
+  packs(driver, "請輸入件數", "1\n");
+  enter();
+  type(w, "/雞\n");
+
+  key(w, Qt::Key_Y, Qt::AltModifier);
+
+  EXPECT_EQ(fmBVR640Probe::mode(w), "BROWSEMODE");
+  EXPECT_TRUE(prompts.boxes().isEmpty()) << qPrintable(prompts.boxPrompts().join("\n"));
+  const QString number = w.txtSInNo.Text;
+  ASSERT_FALSE(number.isEmpty());
+  QStringList stored;
+  const char* const columns[] = {"ITEMNO", "VURNO",   "INQTY", "UNIT",   "INPRICE",
+                                 "INAMT",  "VURFLAG", "LTYPE", "SUPPNO", "DEPTNO"};
+  for (const StoredRow& row : StoredRows("SELECT * FROM SIN WHERE SInNo = ? ORDER BY ItemNo", {number})) {
+    QStringList cells;
+    for (const char* column : columns) cells << row.at(QString::fromLatin1(column));
+    stored << cells.join(u'|');
+  }
+  EXPECT_EQ(stored, QStringList({"1|M002|6|箱|700|4200|Y|05|S01|A01001", "2|M004|1|包|1100|1100|N|05|S01|A01001",
+                                 "3|M001|2.5|斤|25|62.5|Y|01|S01|A01001", "4|N100|1|把|18|18||01|S01|A01001",
+                                 "5|M002|2|箱|700|1400|Y|05|S01|A01001"}));
+  EXPECT_EQ(db->scalar("SELECT VURName FROM VUR WHERE VURNo = 'N100'").toString(), "菠菜");
+  EXPECT_EQ(driver.Opened(), QStringList({"frmNumKey", "fmHelpVUR", "frmKiloInput", "fmBVR380", "frmNumKey"}));
 }
 
 }  // namespace
