@@ -9,7 +9,7 @@
 #include <QKeyEvent>
 #include <QTest>
 
-#include "foundation/data_fixture.h"
+#include "support/data_fixture.h"
 #include "platform/forms.h"
 #include "support/modal_driver.h"
 #include "support/qt_print.h"

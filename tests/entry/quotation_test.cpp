@@ -1,6 +1,6 @@
 #include "entry/quotation.h"
 
-#include "foundation/data_fixture.h"
+#include "support/data_fixture.h"
 #include "platform/db.h"
 
 inline void PrintTo(const Decimal& d, std::ostream* os) { *os << d.toString().toStdString(); }

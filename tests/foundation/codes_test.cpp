@@ -2,7 +2,7 @@
 
 #include <type_traits>
 
-#include "data_fixture.h"
+#include "support/data_fixture.h"
 #include "platform/vb.h"
 
 namespace {

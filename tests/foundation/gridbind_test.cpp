@@ -9,7 +9,7 @@
 #include <QSqlError>
 #include <QSqlQuery>
 
-#include "data_fixture.h"
+#include "support/data_fixture.h"
 #include "foundation/globals.h"
 #include "foundation/gridbind.h"
 #include "platform/db.h"

@@ -1,6 +1,6 @@
 #include "foundation/lookups.h"
 
-#include "data_fixture.h"
+#include "support/data_fixture.h"
 #include "platform/vb.h"
 
 namespace {

@@ -7,7 +7,7 @@
 #include <thread>
 #include <vector>
 
-#include "data_fixture.h"
+#include "support/data_fixture.h"
 #include "foundation/dialect.h"
 #include "platform/err.h"
 #include "platform/vb.h"

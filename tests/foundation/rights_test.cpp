@@ -3,7 +3,7 @@
 #include <QCoreApplication>
 #include <QStringList>
 
-#include "data_fixture.h"
+#include "support/data_fixture.h"
 #include "foundation/dialect.h"
 #include "platform/vb.h"
 

@@ -2,7 +2,7 @@
 // every engine and on both variants of the material table.
 #include "material/fdVUR.h"
 
-#include "foundation/data_fixture.h"
+#include "support/data_fixture.h"
 #include "foundation/errors.h"
 #include "material/fmBVR380.h"
 #include "material/material_testing.h"

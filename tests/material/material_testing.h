@@ -7,7 +7,7 @@
 #include <QString>
 #include <QVariant>
 
-#include "foundation/data_fixture.h"
+#include "support/data_fixture.h"
 #include "foundation/globals.h"
 #include "foundation/messages.h"
 #include "platform/db.h"

@@ -4,7 +4,7 @@
 #include <map>
 #include <thread>
 
-#include "foundation/data_fixture.h"
+#include "support/data_fixture.h"
 #include "foundation/globals.h"
 #include "platform/db.h"
 #include "platform/decimal.h"
