@@ -21,6 +21,8 @@
 
 enum class MaterialPath;  // entry/material_entry.h
 struct MaterialValues;
+struct udtSIN;  // storage/fdSIN.h
+struct udtSIN_H;
 
 class fmBVR640 : public Form {
  public:
@@ -251,9 +253,9 @@ class fmBVR640 : public Form {
   void DataDisp();
 
   // =========================================================================
-  // Storage and query (issues [I], [J], [N]; storage/fmBVR640_storage_stubs.cpp
-  // until then). The add transaction: storage/fmBVR640_addnew.cpp. The list
-  // query: storage/fmBVR640_list_query.cpp.
+  // Storage and query. The add transaction: storage/fmBVR640_addnew.cpp; the
+  // update transaction: storage/fmBVR640_update_delete.cpp; the list query:
+  // storage/fmBVR640_list_query.cpp.
   // =========================================================================
   bool ExecAddNew();
   bool ExecUpdate();
@@ -262,13 +264,14 @@ class fmBVR640 : public Form {
   // The material master of the added and changed lines (stock, buy price,
   // date and supplier), inside the save's transaction (storage/fmBVR640_postings.cpp).
   bool UpdateVUR();
-  // The quantities the changed lines of the shown document hold in the
-  // database, read inside a save's transaction before its lines are written:
-  // UpdateVUR posts the difference to them, whatever column 19 remembers.
+  // The quantities the changed and deleted lines of the shown document hold
+  // in the database, read inside a save's transaction before its lines are
+  // written: UpdateVUR posts the difference to them, whatever column 19
+  // remembers.
   bool ReadStoredQty();
 
   // =========================================================================
-  // Update and delete commands: the delete command (receiving/fmBVR640_delete_stubs.cpp).
+  // The delete command (receiving/fmBVR640_update.cpp, with the update command).
   // =========================================================================
   void cmdDelete_Click();
 
@@ -401,8 +404,23 @@ class fmBVR640 : public Form {
   // check and posting the save transactions share (storage/fmBVR640_postings.cpp).
   enum class SaveOutcome { Saved, Failed, NumberTaken };
   SaveOutcome WriteNewDocument();
+  // The update transaction's writes inside the open transaction; false after
+  // a failure (reported).
+  bool WriteChangedDocument();
+  // Removes the shown document (storage/fmBVR640_update_delete.cpp): its
+  // stock given back, its lines and header deleted, an audit row; one
+  // transaction, true only when committed.
+  bool ExecDelete();
   bool DataCheck();
   bool UpdSupp_S();
+  // What both save transactions write of a grid row and of the header boxes
+  // (the identities and the users are the caller's), and the order lines of
+  // the imported materials marked received; false after a failure (reported
+  // as procName).
+  void LineFromBoxes(udtSIN& line) const;
+  void LineFromRow(udtSIN& line, int r) const;
+  void HeaderFromBoxes(udtSIN_H& head) const;
+  bool MarkImportedOrderLines(const QString& procName);
   QVariantMap mvStoredQty;  // the stored quantity by the line's SIN RNo (as text)
 
   // --- Document display (receiving/fmBVR640_display.cpp).

@@ -1,14 +1,18 @@
-// The update command: the user's company right, the change deadline and the
-// voucher mark of one edition decide whether the shown document opens for
-// changes.
+// The update and delete commands: the user's company right, the acceptance
+// mark, the change deadline and the voucher mark of one edition decide
+// whether the shown document opens for changes or may be deleted.
 #include "receiving/fmBVR640.h"
+
+#include <algorithm>
 
 #include "foundation/globals.h"
 #include "foundation/literals.h"
+#include "foundation/messages.h"
 #include "foundation/rights.h"
 #include "foundation/window_helpers.h"
 #include "platform/db.h"
 #include "platform/err.h"
+#include "platform/prompter.h"
 #include "platform/vb.h"
 
 namespace {
@@ -46,4 +50,62 @@ void fmBVR640::cmdUpdate_Click() {
   SetUpdateMode();
   tabPage.CurrTab = 0;
   vb::Err().Clear();  // the update command reports nothing
+}
+
+void fmBVR640::cmdDelete_Click() {
+  elaMsg.Caption = QString();
+  const QString number = vb::Trim(txtSInNo.Text);
+  const auto done = [this] { cmdDelete.Enabled = true; };
+  const QString g = G.gsGrpID;
+  if (g != u"QMLOR" && g != u"ADMIN" && g != u"SUPER") {
+    QString company = txtDeptNo.Text;
+    if (!CheckUserRight(company, G.gConn)) {
+      G.gvMsg = QStringLiteral("無該公司店別權限");
+      DispElaMsg(elaMsg, G.gvMsg);
+      return done();
+    }
+  }
+  const QString group = vb::UCase(g);
+  if (!number.isEmpty() && vb::UCase(vb::Mid(number, 4, 1)) == u"B" && group != u"ADMIN" && group != u"QMLOR" &&
+      group != u"SUPER") {
+    DispElaMsg(elaMsg, QStringLiteral("此進貨單已驗收,不得刪除"));
+    return;
+  }
+  if (ChangeDeadlineRefuses()) return;
+
+  cmdDelete.Enabled = false;
+  if (fgList.Rows() < 2) {
+    elaMsg.Caption = LocalMsg(QStringLiteral("NoDataToDelete"));
+    return;
+  }
+  const QString shown = txtSInNo.Text;
+  if (G.gvCustApp == u"VASKELD9" && !slipNumberOf(shown).isEmpty()) {
+    MsgBox(QStringLiteral("已轉過傳票,無法刪除進貨單"), vbOKOnly);
+    return done();
+  }
+  DispElaMsg(elaMsg, QStringLiteral("確定要刪除此進貨單號 : ") + shown);
+  if (MsgBox(LocalMsg(QStringLiteral("ConfirmDelete")), vbQuestion + vbYesNo) != vbYes) return done();
+
+  const QString deleted = QStringLiteral("進貨單號 : ") + shown + QStringLiteral("已刪除");
+  DispElaMsg(elaMsg, deleted);
+  if (!ExecDelete()) {
+    // The document stays listed and shown; the bar must not claim the delete.
+    elaMsg.Caption = QString();
+    MsgBox(LocalMsg(QStringLiteral("ErrorDelRec")), vbCritical);
+    return done();
+  }
+  fgList.RemoveItem(fgList.Row());
+  SetInitMode();
+  DispElaMsg(elaMsg, deleted);
+  if (fgList.Rows() < 2) {
+    SetInitMode();
+    return;
+  }
+  if (fgList.Row() < fgList.FixedRows()) fgList.Row = fgList.Rows() - 1;
+  SetBrowseMode();
+  DataDisp();
+  // The shown document is the bottom row in view.
+  const int visible = std::max(1, fgList.BottomRow() - fgList.TopRow() + 1);
+  fgList.TopRow = std::max(fgList.FixedRows(), fgList.Row() - visible + 1);
+  done();
 }

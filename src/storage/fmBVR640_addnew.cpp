@@ -31,7 +31,6 @@
 namespace {
 
 constexpr int kSavedQtyCol = 19;  // the quantity as last saved
-constexpr int kImportCol = 22;    // > 0: the line came from the purchase-order import
 
 // Numbers drawn in one save before it gives up: the counter may lag behind
 // documents stored by other means, but it can never be searched forever.
@@ -43,9 +42,6 @@ const QString kCRLF = QStringLiteral("\r\n");
 const QString kReservationKey = QStringLiteral("SInNO");
 
 QString cell(const FlexGrid& fg, int row, int col) { return fg.TextMatrix(row, col); }
-
-// A cell's number as the statements write it, rounded as "#0.0000" rounds.
-QString fourDecimals(const QString& text) { return CellNumber(text).roundHalfUp(4).toString(); }
 
 }  // namespace
 
@@ -189,37 +185,17 @@ bool fmBVR640::ExecAddNew() {
 // Inside the open transaction: every step that refuses has reported why.
 fmBVR640::SaveOutcome fmBVR640::WriteNewDocument() {
   db::Connection& conn = *G.gConn;
-  const QString sinDate = DBDateSave(txtSInDate.Text);
   mvStoredQty.clear();  // no line of a new document is stored yet
 
   udtSIN line;
-  line.SInDate = sinDate;
-  line.SinNo = txtSInNo.Text();
-  line.DeptNo = txtDeptNo.Text();
-  line.SuppNo = txtSuppNo.Text();
-  line.SlipType = txtSlipType.Text();
-  line.TaxRate = txtTaxRate.Text();
-  line.Paid = txtPaid.Text();
-  line.DUnit = QString();
+  LineFromBoxes(line);
   line.RcvQty = 0;
-  line.Remark = txtRemark.Text();
   line.UserID = G.gsUserID;
   line.UpdUserID = QString();
   for (int r = fgItem.FixedRows(); r < fgItem.Rows(); ++r) {
     // A row the user deleted is no line of the document.
     if (RowState(fgItem, r) == fgRowDeleted) continue;
-    line.ItemNo = CellNumber(cell(fgItem, r, itemcol::Seq)).toString();
-    line.VURNo = cell(fgItem, r, itemcol::VURNo);
-    line.InQty = CellNumber(cell(fgItem, r, itemcol::InQty)).toString();
-    line.Unit = cell(fgItem, r, 6);
-    line.DSpec = cell(fgItem, r, itemcol::DSpec);
-    line.InPrice = fourDecimals(cell(fgItem, r, itemcol::InPrice));
-    line.InAmt = fourDecimals(cell(fgItem, r, itemcol::InAmt));
-    line.InvNo = cell(fgItem, r, itemcol::InTax);
-    line.UQty = CellNumber(cell(fgItem, r, 13)).toString();
-    line.UUnit = cell(fgItem, r, 14);
-    line.VURFlag = cell(fgItem, r, itemcol::VURFlag);
-    line.LTYPE = cell(fgItem, r, 11);
+    LineFromRow(line, r);
     line.QryQty = line.InQty;
     if (vb::Trim(vb::Text(line.VURNo)).isEmpty()) continue;
     if (!ADD_SIN(line, conn)) return SaveOutcome::Failed;
@@ -230,40 +206,12 @@ fmBVR640::SaveOutcome fmBVR640::WriteNewDocument() {
   if (!mbHaveSIN_H) return SaveOutcome::Saved;
 
   udtSIN_H head;
-  head.SPODate = DBDateSave(txtSpoDate.Text);
-  head.SinDate = sinDate;
-  head.SlipDate = DBDateSave(txtSlipDate.Text);
-  head.SendDate = DBDateSave(txtSendDate.Text);
-  head.PayDate = DBDateSave(txtPayDate.Text);
-  head.SINNO = txtSInNo.Text();
-  head.DeptNo = txtDeptNo.Text();
-  head.SuppNO = txtSuppNo.Text();
-  head.SlipType = txtSlipType.Text();
-  head.TaxRate = txtTaxRate.Text();
-  head.Paid = txtPaid.Text();
-  head.InvNO = txtInvNo.Text();
+  HeaderFromBoxes(head);
   head.UpdUserID = QString();
-  head.Remark = txtRemark.Text();
   head.UserID = G.gsUserID;
   bool numberTaken = false;
   if (!ADD_SIN_H(head, conn, &numberTaken)) return numberTaken ? SaveOutcome::NumberTaken : SaveOutcome::Failed;
 
-  // The imported order's lines of the received materials.
-  if (mvImportSPODate.isEmpty() || mvImportSuppNo.isEmpty() || mvImportDeptNo.isEmpty()) return SaveOutcome::Saved;
-  const std::vector<int> imported = RowsByMaterial(fgItem, [this](int r) {
-    return RowState(fgItem, r) != fgRowDeleted && !cell(fgItem, r, itemcol::VURNo).isEmpty() &&
-           CellNumber(cell(fgItem, r, kImportCol)) > Decimal();
-  });
-  const QString order = QStringLiteral("Update sin_po set remark = 'Y' ") + QStringLiteral(" Where SPODate = ") +
-                        QuotDate(mvImportSPODate) + QStringLiteral("   and suppno = ") + QuotStr(mvImportSuppNo) +
-                        QStringLiteral("   and deptno = ") + QuotStr(mvImportDeptNo);
-  for (int r : imported) {
-    long long changed = 0;
-    vb::Err().Clear();
-    if (!conn.Execute(order + QStringLiteral("   and vurno = ") + QuotStr(cell(fgItem, r, itemcol::VURNo)), changed)) {
-      ErrReport(QStringLiteral("ExecAddNew"));
-      return SaveOutcome::Failed;
-    }
-  }
+  if (!MarkImportedOrderLines(QStringLiteral("ExecAddNew"))) return SaveOutcome::Failed;
   return SaveOutcome::Saved;
 }

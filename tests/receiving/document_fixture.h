@@ -127,6 +127,17 @@ class DocumentTest : public ReceivingTest {
             d.slipDate, d.sendDate, d.payDate};
   }
 
+  // The listed documents, shown and opened for update at row.
+  void listAndUpdate(fmBVR640& w, const QList<Doc>& docs, int row) {
+    w.fgList.Rows = 1;
+    for (const Doc& d : docs) w.fgList.AddItem(listRow(d, "100", "4"));
+    w.fgList.Row = row;
+    w.SetBrowseMode();
+    w.DataDisp();
+    w.cmdUpdate_Click();
+    ASSERT_EQ(fmBVR640Probe::mode(w), "UPDATEMODE");
+  }
+
   // The item grid's row r as texts, columns 0 to 25.
   static QStringList itemRow(fmBVR640& w, int r) {
     QStringList cells;

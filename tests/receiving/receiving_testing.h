@@ -47,6 +47,7 @@ struct fmBVR640Probe {
   static void updateDB(fmBVR640& w) { w.UpdateDB(); }
   static bool dataCheck(fmBVR640& w) { return w.DataCheck(); }
   static bool updSuppS(fmBVR640& w) { return w.UpdSupp_S(); }
+  static bool execDelete(fmBVR640& w) { return w.ExecDelete(); }
 };
 
 class ReceivingTest : public WorkstationTest, public ::testing::WithParamInterface<testdb::Engine> {

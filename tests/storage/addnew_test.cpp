@@ -52,19 +52,6 @@ class AddNew : public ReceivingTest {
     ASSERT_TRUE(SaveSetting(sys::ExeName(), day, kReservation, number));
   }
 
-  // Every row of the tables a save writes, as text: equal before and after
-  // means nothing was written.
-  QString snapshot(std::initializer_list<const char*> tables = {"SIN", "SIN_H", "SUPP_S", "VUR", "SIN_PO"}) {
-    QString out;
-    for (const char* table : tables) {
-      out += QString::fromLatin1(table) + ":\n";
-      for (const StoredRow& row : StoredRows(QStringLiteral("SELECT * FROM %1 ORDER BY RNo").arg(table))) {
-        for (const auto& [column, value] : row) out += column + "=" + value + " ";
-        out += "\n";
-      }
-    }
-    return out;
-  }
   std::vector<StoredRow> rowsOf(const QString& sql) { return StoredRows(sql); }
   int count(const QString& sql) { return db->scalar(sql).toInt(); }
 
@@ -180,9 +167,9 @@ TEST_P(AddNew, ADocumentIsStoredWithItsLinesPostingsHistoryHeaderAndMarks) {
   EXPECT_EQ(rowsOf("SELECT Remark FROM SIN_PO")[0].at("REMARK"), "Y");
 
   // Posting again right away posts nothing twice.
-  const QString stored = snapshot();
+  const QString stored = Snapshot();
   EXPECT_TRUE(w.UpdateVUR());
-  EXPECT_EQ(snapshot(), stored);
+  EXPECT_EQ(Snapshot(), stored);
 }
 
 TEST_P(AddNew, TheNumberIsTheCompanyTheOfficeAndTheDaysFirstFreeSerial) {
@@ -254,10 +241,10 @@ TEST_P(AddNew, AFailingLineRollsEverythingBackKeepsTheNumberAndTheNextConfirmSav
   addLine(w, "M002", "2", "700", "1400");
   addLine(w, "M004", "1", "1150", "1150", "N");  // the third line fails
   addLine(w, "TAX", "1", "0", "134", "");
-  const QString before = snapshot();
+  const QString before = Snapshot();
 
   Press(w.cmdExec);
-  EXPECT_EQ(snapshot(), before);
+  EXPECT_EQ(Snapshot(), before);
   EXPECT_EQ(reports("ADD_SIN"), 1);
   EXPECT_EQ(prompts.boxes().size(), 1);
   EXPECT_EQ(fmBVR640Probe::mode(w), "ADDNEWMODE");
@@ -332,13 +319,13 @@ TEST_P(AddNew, EachRefusalSaysWhyAndWritesNothing) {
     fmBVR640& first = adding();
     addLine(first, "M001", "5", "25", "125");
     reserve("A01-240315-009");
-    const QString before = snapshot();
+    const QString before = Snapshot();
     prompts.clear();
     c.prepare(first);
     fmBVR640& w = DefaultInstance<fmBVR640>();
     w.txtSpoDate.Text = "";
     EXPECT_FALSE(w.ExecAddNew());
-    EXPECT_EQ(snapshot(), before);
+    EXPECT_EQ(Snapshot(), before);
     const QStringList shown = prompts.boxPrompts();
     if (c.message.isEmpty())
       EXPECT_TRUE(shown.isEmpty()) << qPrintable(shown.join("\n"));
@@ -525,9 +512,9 @@ TEST_P(AddNew, TheChecksAndPostingsOnTheirOwn) {
 
   // A document whose fourth character is P posts nothing to the materials,
   // and still keeps the purchase history.
-  const QString materials = snapshot({"VUR"});
+  const QString materials = Snapshot({"VUR"});
   EXPECT_TRUE(w.UpdateVUR());
-  EXPECT_EQ(snapshot({"VUR"}), materials);
+  EXPECT_EQ(Snapshot({"VUR"}), materials);
   EXPECT_TRUE(fmBVR640Probe::updSuppS(w));
   EXPECT_EQ(count("SELECT count(*) FROM SUPP_S WHERE SInNo = 'A01P240315-001'"), 1);  // the added line only
 

@@ -71,17 +71,6 @@ class Refresh : public DocumentTest {
     for (int c = 0; c < w.fgList.Cols(); ++c) cells << w.fgList.TextMatrix(r, c);
     return cells;
   }
-
-  // The listed documents, shown and opened for update at row.
-  void listAndUpdate(fmBVR640& w, const QList<Doc>& docs, int row) {
-    w.fgList.Rows = 1;
-    for (const Doc& d : docs) w.fgList.AddItem(listRow(d, "100", "4"));
-    w.fgList.Row = row;
-    w.SetBrowseMode();
-    w.DataDisp();
-    w.cmdUpdate_Click();
-    ASSERT_EQ(fmBVR640Probe::mode(w), "UPDATEMODE");
-  }
 };
 BVR_ENGINES(Refresh);
 

@@ -5,6 +5,8 @@
 #include <gtest/gtest.h>
 
 #include <QString>
+#include <QStringList>
+#include <initializer_list>
 #include <map>
 #include <vector>
 
@@ -60,4 +62,20 @@ inline void ExpectColumns(const StoredRow& actual, const StoredRow& expected) {
     }
     EXPECT_EQ(it->second, value) << column.toStdString();
   }
+}
+
+// Every row of the tables a save writes, as text, but the columns left out
+// (upper-cased names): equal before and after means nothing was written.
+inline QString Snapshot(std::initializer_list<const char*> tables = {"SIN", "SIN_H", "SUPP_S", "VUR", "SIN_PO"},
+                        const QStringList& leftOut = {}) {
+  QString out;
+  for (const char* table : tables) {
+    out += QString::fromLatin1(table) + ":\n";
+    for (const StoredRow& row : StoredRows(QStringLiteral("SELECT * FROM %1 ORDER BY RNo").arg(table))) {
+      for (const auto& [column, value] : row)
+        if (!leftOut.contains(column)) out += column + "=" + value + " ";
+      out += "\n";
+    }
+  }
+  return out;
 }
