@@ -74,6 +74,11 @@ void fmBVR640::MaterialCodeEntry(int Row, bool& Cancel, const ItemEditValues& va
   }
   // The line keeps its material whenever no other one is taken.
   const QString previous = fgItem.TextMatrix(Row, itemcol::VURNo);
+  if (pick.SearchFailed) {
+    // Reported; whether the code exists is unknown, so nothing is added or refused.
+    fgItem.EditText = previous;
+    return;
+  }
   if (pick.VURFound) {
     // The list was left: the line's own material is checked again.
     fgItem.EditText = previous;
@@ -90,11 +95,18 @@ void fmBVR640::MaterialCodeEntry(int Row, bool& Cancel, const ItemEditValues& va
     fgItem.TextMatrix(Row, itemcol::Fixed) = fixed;
     // The price the line now holds, so that a line priced within the limits draws no warning.
     CheckLinePriceLimit(previous, Row);
-    // A price changed by the quotation carries the amount with it.
-    if (fgItem.TextMatrix(Row, itemcol::InPrice)() != oldPrice) {
+    // A price changed by the quotation carries the amount of a line with a
+    // material with it.
+    if (fgItem.TextMatrix(Row, itemcol::InPrice)() != oldPrice && !vb::Trim(previous).isEmpty()) {
       const Decimal amount = LineAmount(CellNumber(fgItem.TextMatrix(Row, itemcol::InQty)),
                                         CellNumber(fgItem.TextMatrix(Row, itemcol::InPrice)), mvCalAmtMode);
-      if (amount.isValid()) fgItem.TextMatrix(Row, itemcol::InAmt) = AmountText(amount, G.gsAmtFmt);
+      if (amount.isValid()) {
+        fgItem.TextMatrix(Row, itemcol::InAmt) = AmountText(amount, G.gsAmtFmt);
+      } else {
+        // The line keeps its price and amount rather than disagree.
+        fgItem.TextMatrix(Row, itemcol::InPrice) = oldPrice;
+        DispElaMsg(elaMsg, QStringLiteral("金額超出範圍"));
+      }
       RefreshHeaderTotals();
     }
     return;

@@ -91,6 +91,8 @@ bool fmHelpVUR::ShowSelect(const QVariant& pvQueryString, bool pbUseVURNo) {
   clearPicks();
   VURFound = false;
   VURExists = false;
+  SearchFailed = false;
+  vb::Err().Clear();
   mbCancel = true;
   Load();
 
@@ -125,11 +127,13 @@ bool fmHelpVUR::ShowSelect(const QVariant& pvQueryString, bool pbUseVURNo) {
       else vb::Err().Raise(91, QStringLiteral("Object variable or With block variable not set"));
       if (!rs) {
         ErrReport(QStringLiteral("ShowSelect"));
+        SearchFailed = true;
         return false;
       }
       VURExists = rs->State() == db::adStateOpen && !rs->EOF();
       rs->Close();
     }
+    SearchFailed = vb::Err().Number != 0;  // a list query failed (reported)
     return false;
   }
   VURFound = true;

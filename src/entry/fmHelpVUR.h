@@ -28,6 +28,8 @@ class fmHelpVUR : public Form {
   // Nothing was found, pbUseVURNo was true and the typed text is a material
   // code on file (a stopped material, in practice).
   bool VURExists = false;
+  // The last search could not be run (reported): nothing can be told of the code.
+  bool SearchFailed = false;
   // The list was left without a pick.
   bool mbCancel = true;
 

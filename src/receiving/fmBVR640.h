@@ -9,6 +9,7 @@
 // calls one Bind...Events() hook per later subsystem; each hook lives in that
 // subsystem's folder and binds that subsystem's handlers.
 
+#include <QHash>
 #include <QList>
 #include <QString>
 #include <QVariant>
@@ -264,11 +265,11 @@ class fmBVR640 : public Form {
   // The material master of the added and changed lines (stock, buy price,
   // date and supplier), inside the save's transaction (storage/fmBVR640_postings.cpp).
   bool UpdateVUR();
-  // The quantities the changed and deleted lines of the shown document hold
-  // in the database, read inside a save's transaction before its lines are
-  // written: UpdateVUR posts the difference to them, whatever column 19
-  // remembers.
-  bool ReadStoredQty();
+  // The lines of the shown document as the database holds them (quantity,
+  // material, stock flag), read inside the update's transaction before its
+  // lines are written: UpdateVUR posts the difference to them, whatever
+  // column 19 remembers.
+  bool ReadStoredLines();
 
   // =========================================================================
   // The delete command (receiving/fmBVR640_update.cpp, with the update command).
@@ -421,7 +422,17 @@ class fmBVR640 : public Form {
   void LineFromRow(udtSIN& line, int r) const;
   void HeaderFromBoxes(udtSIN_H& head) const;
   bool MarkImportedOrderLines(const QString& procName);
-  QVariantMap mvStoredQty;  // the stored quantity by the line's SIN RNo (as text)
+  // After a committed save: the lines as stored (states 9, column 19 = the
+  // quantity, deleted rows removed).
+  void MarkLinesStored();
+  struct StoredLine {
+    Decimal qty;
+    QString vurNo;    // trimmed
+    QString vurFlag;  // trimmed, upper-cased
+  };
+  QHash<QString, StoredLine> mvStoredLines;  // by the line's SIN RNo (as text)
+  // The stored line of row r; none for an added row or one not stored.
+  const StoredLine* StoredLineOf(int r) const;
 
   // --- Document display (receiving/fmBVR640_display.cpp).
   // The lines of the shown document, completed and totalled; false after a

@@ -30,7 +30,6 @@
 
 namespace {
 
-constexpr int kSavedQtyCol = 19;  // the quantity as last saved
 
 // Numbers drawn in one save before it gives up: the counter may lag behind
 // documents stored by other means, but it can never be searched forever.
@@ -164,18 +163,7 @@ bool fmBVR640::ExecAddNew() {
   };
 
   const bool saved = save();
-  if (saved) {
-    // The window now shows what is stored, so an update right after posts
-    // nothing twice: column 19 is the stored quantity, deleted rows are gone.
-    for (int r = fgItem.Rows() - 1; r >= fgItem.FixedRows(); --r) {
-      if (RowState(fgItem, r) == fgRowDeleted) {
-        fgItem.RemoveItem(r);
-      } else if (!vb::Trim(cell(fgItem, r, itemcol::VURNo)).isEmpty()) {
-        fgItem.TextMatrix(r, kSavedQtyCol) = cell(fgItem, r, itemcol::InQty);
-        fgItem.RowData(r) = int(fgRowLoaded);
-      }
-    }
-  }
+  if (saved) MarkLinesStored();
   const vb::ErrObject reported = vb::Err();
   if (!section.isEmpty() && !keepReservation) DeleteSetting(app, section);
   vb::Err() = reported;
@@ -185,7 +173,7 @@ bool fmBVR640::ExecAddNew() {
 // Inside the open transaction: every step that refuses has reported why.
 fmBVR640::SaveOutcome fmBVR640::WriteNewDocument() {
   db::Connection& conn = *G.gConn;
-  mvStoredQty.clear();  // no line of a new document is stored yet
+  mvStoredLines.clear();  // no line of a new document is stored yet
 
   udtSIN line;
   LineFromBoxes(line);

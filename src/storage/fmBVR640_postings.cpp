@@ -4,6 +4,7 @@
 // (storage/save_order.h).
 #include "receiving/fmBVR640.h"
 
+#include <algorithm>
 #include <optional>
 
 #include "entry/line_rules.h"
@@ -34,7 +35,8 @@ QString cell(const FlexGrid& fg, int row, int col) { return fg.TextMatrix(row, c
 
 QString rnoKey(const QVariant& v) { return QString::number(static_cast<qlonglong>(vb::Val(v))); }
 
-constexpr int kImportCol = 22;  // > 0: the line came from the purchase-order import
+constexpr int kImportCol = 22;    // > 0: the line came from the purchase-order import
+constexpr int kSavedQtyCol = 19;  // the quantity as last saved
 
 // A cell's number as the statements write it, rounded as "#0.0000" rounds.
 QString fourDecimals(const QString& text) { return CellNumber(text).roundHalfUp(4).toString(); }
@@ -90,25 +92,31 @@ bool fmBVR640::DataCheck() {
   return true;
 }
 
-bool fmBVR640::ReadStoredQty() {
-  mvStoredQty.clear();
-  bool anyChanged = false;
-  for (int r = fgItem.FixedRows(); r < fgItem.Rows() && !anyChanged; ++r) {
-    const int state = RowState(fgItem, r);
-    anyChanged = (state == fgRowChanged || state == fgRowDeleted) && vb::Val(cell(fgItem, r, itemcol::RNo)) >= 1;
-  }
-  if (!anyChanged) return true;  // added lines were never stored
+bool fmBVR640::ReadStoredLines() {
+  mvStoredLines.clear();
+  bool anyStored = false;
+  for (int r = fgItem.FixedRows(); r < fgItem.Rows() && !anyStored; ++r)
+    anyStored = RowState(fgItem, r) != fgRowAdded && vb::Val(cell(fgItem, r, itemcol::RNo)) >= 1;
+  if (!anyStored) return true;  // added lines were never stored
   vb::Err().Clear();
-  auto rs = G.gConn ? G.gConn->Execute(QStringLiteral("SELECT RNo, InQty FROM SIN WHERE SinNo = ") +
+  auto rs = G.gConn ? G.gConn->Execute(QStringLiteral("SELECT RNo, InQty, VURNo, VURFlag FROM SIN WHERE SinNo = ") +
                                        QuotStr(txtSInNo.Text()))
                     : nullptr;
   if (!rs) {
-    ErrReport(QStringLiteral("ReadStoredQty"));
+    ErrReport(QStringLiteral("ExecUpdate"));
     return false;
   }
   for (; !rs->EOF(); rs->MoveNext())
-    mvStoredQty.insert(rnoKey(rs->Fields(0).Value()), rs->Fields(1).Value());
+    mvStoredLines.insert(rnoKey(rs->Fields(0).Value()),
+                         StoredLine{CellNumber(vb::Text(rs->Fields(1).Value())), vb::Trim(vb::Text(rs->Fields(2).Value())),
+                                    vb::UCase(vb::Trim(vb::Text(rs->Fields(3).Value())))});
   return true;
+}
+
+const fmBVR640::StoredLine* fmBVR640::StoredLineOf(int r) const {
+  if (RowState(fgItem, r) == fgRowAdded) return nullptr;  // whatever column 0 still says
+  const auto it = mvStoredLines.constFind(rnoKey(cell(fgItem, r, itemcol::RNo)));
+  return it == mvStoredLines.constEnd() ? nullptr : &*it;
 }
 
 bool fmBVR640::UpdateVUR() {
@@ -119,43 +127,56 @@ bool fmBVR640::UpdateVUR() {
                            !(mvSinBySubDept == u"Y" && CellNumber(txtStockNo.Text) != Decimal(1));
   const QString buyDate = QuotDate(DBDateSave(txtSInDate.Text));
   const QString buySupp = QuotStr(txtSuppNo.Text());
-  const auto storedQty = [this](int r) -> std::optional<Decimal> {
-    const QVariant v = mvStoredQty.value(rnoKey(cell(fgItem, r, itemcol::RNo)));
-    if (!v.isValid()) return std::nullopt;
-    return CellNumber(vb::Text(v));
+
+  // What each line posts, from what it stored before this save: a line that
+  // changed its material or stock flag takes its stored quantity back out of
+  // the stored material and brings its new one into the new material.
+  struct Posting {
+    QString code;
+    int row;
+    std::optional<Decimal> stock;  // the stock change, none when no stock is kept
+    bool line;                     // the line's own posting (buy price, date, supplier)
   };
-  const std::vector<int> rows = RowsByMaterial(fgItem, [this](int r) {
+  std::vector<Posting> postings;
+  for (int r = fgItem.FixedRows(); r < fgItem.Rows(); ++r) {
     const int state = RowState(fgItem, r);
-    return state != fgRowLoaded && !(state == fgRowDeleted && vb::Trim(cell(fgItem, r, itemcol::VURNo)).isEmpty());
-  });
+    if (state == fgRowLoaded) continue;
+    const StoredLine* stored = StoredLineOf(r);
+    const bool storedStock = stockPosted && stored && stored->vurFlag == u"Y" && !stored->qty.isZero();
+    const QString code = vb::Trim(cell(fgItem, r, itemcol::VURNo));
+    if (state == fgRowDeleted) {
+      if (storedStock) postings.push_back({stored->vurNo, r, -stored->qty, false});
+      continue;
+    }
+    const bool stockLine = stockPosted && vb::UCase(cell(fgItem, r, itemcol::VURFlag)) == u"Y";
+    const Decimal qty = CellNumber(cell(fgItem, r, itemcol::InQty));
+    std::optional<Decimal> stock;
+    if (storedStock && stockLine && stored->vurNo == code) {
+      stock = qty - stored->qty;
+    } else {
+      if (storedStock) postings.push_back({stored->vurNo, r, -stored->qty, false});
+      if (stockLine) stock = qty;
+    }
+    postings.push_back({code, r, stock, true});
+  }
+  // In material-code order, the lines of one material in grid order.
+  std::stable_sort(postings.begin(), postings.end(),
+                   [](const Posting& a, const Posting& b) { return a.code < b.code; });
 
   vb::Err().Clear();
-  for (int r : rows) {
-    const bool stockLine = stockPosted && vb::UCase(cell(fgItem, r, itemcol::VURFlag)) == u"Y";
+  for (const Posting& p : postings) {
+    if (!p.line && (!p.stock || p.stock->isZero())) continue;
     QString sql = QStringLiteral("UPDATE VUR SET ");
-    if (RowState(fgItem, r) == fgRowDeleted) {
-      // A stored line deleted in an update takes its stock back out, as the
-      // save had put it in; its material keeps its buy price and date.
-      const std::optional<Decimal> stored = storedQty(r);
-      if (!stockLine || !stored || stored->isZero()) continue;
-      sql += QStringLiteral(" VURQty = VURQty + ") + (-*stored).toString() + QStringLiteral(", ");
-    } else {
-      if (stockLine) {
-        // From what the line stored before this save: an added line stored
-        // nothing, whatever column 19 says.
-        Decimal stored;
-        if (RowState(fgItem, r) != fgRowAdded) stored = storedQty(r).value_or(Decimal());
-        const Decimal delta = CellNumber(cell(fgItem, r, itemcol::InQty)) - stored;
-        sql += QStringLiteral(" VURQty = VURQty + ") + delta.toString() + QStringLiteral(", ");
-      }
-      const Decimal price = CellNumber(cell(fgItem, r, itemcol::InPrice));
+    if (p.stock) sql += QStringLiteral(" VURQty = VURQty + ") + p.stock->toString() + QStringLiteral(", ");
+    if (p.line) {
+      const Decimal price = CellNumber(cell(fgItem, p.row, itemcol::InPrice));
       if (!price.isZero())
         sql += QStringLiteral(" BuyPrice = ") + price.roundHalfUp(3).toString() + QStringLiteral(", ");
       sql += QStringLiteral(" BuyDate = ") + buyDate + QStringLiteral(", ");
       sql += QStringLiteral(" BuySuppNo = ") + buySupp + QStringLiteral(", ");
     }
     sql += QStringLiteral(" UpdDate =  ") + G.gsNowExpr;
-    sql += QStringLiteral(" WHERE vurNO = ") + QuotStr(cell(fgItem, r, itemcol::VURNo));
+    sql += QStringLiteral(" WHERE vurNO = ") + QuotStr(p.code);
     long long changed = 0;
     if (!G.gConn || !G.gConn->Execute(sql, changed)) {
       ErrReport(QStringLiteral("fmBVR640_UpdVUR"));
@@ -254,4 +275,17 @@ bool fmBVR640::MarkImportedOrderLines(const QString& procName) {
     }
   }
   return true;
+}
+
+void fmBVR640::MarkLinesStored() {
+  // The window now shows what is stored, so a save right after writes and
+  // posts nothing twice: column 19 is the stored quantity, deleted rows are gone.
+  for (int r = fgItem.Rows() - 1; r >= fgItem.FixedRows(); --r) {
+    if (RowState(fgItem, r) == fgRowDeleted) {
+      fgItem.RemoveItem(r);
+    } else if (!vb::Trim(cell(fgItem, r, itemcol::VURNo)).isEmpty()) {
+      fgItem.TextMatrix(r, kSavedQtyCol) = cell(fgItem, r, itemcol::InQty);
+      fgItem.RowData(r) = int(fgRowLoaded);
+    }
+  }
 }

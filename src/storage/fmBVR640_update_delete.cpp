@@ -63,18 +63,24 @@ bool fmBVR640::ExecUpdate() {
     ErrReport(QStringLiteral("ExecUpdate"));  // the failed commit has rolled back
     return false;
   }
+  MarkLinesStored();
   return true;
 }
 
 bool fmBVR640::WriteChangedDocument() {
   db::Connection& conn = *G.gConn;
   // What the changed and deleted lines hold before they are rewritten.
-  if (!ReadStoredQty()) return false;
+  if (!ReadStoredLines()) return false;
 
   udtSIN line;
   LineFromBoxes(line);
   line.UpdUserID = G.gsUserID;
   const bool headOffice = mvHeadOffice == u"Y";
+  const auto lineGone = [this](int r) {
+    vb::Err().Raise(db::adErrNoCurrentRecord, QStringLiteral("進貨明細已不在資料庫中: ") + cell(fgItem, r, itemcol::VURNo));
+    ErrReport(QStringLiteral("ExecUpdate"));
+    return false;
+  };
   int live = 0;
   for (int r = fgItem.FixedRows(); r < fgItem.Rows(); ++r) {
     line.RNo = cell(fgItem, r, itemcol::RNo);
@@ -85,6 +91,10 @@ bool fmBVR640::WriteChangedDocument() {
       case fgRowChanged:
       case fgRowLoaded:
         ++live;
+        // Removed meanwhile (another workstation deleted the document):
+        // rewriting nothing while posting its stock would report a save
+        // that did not happen.
+        if (!StoredLineOf(r)) return lineGone(r);
         if (!UPD_SIN(line, conn)) return false;
         break;
       case fgRowAdded:
@@ -94,14 +104,7 @@ bool fmBVR640::WriteChangedDocument() {
         break;
       case fgRowDeleted:
         // Gone meanwhile, or never stored: the lines shown are not what is stored.
-        if (!DelByRNo("SIN", cell(fgItem, r, itemcol::RNo))) {
-          if (vb::Err().Number == 0) {  // else reported already
-            vb::Err().Raise(db::adErrNoCurrentRecord,
-                            QStringLiteral("第") + cell(fgItem, r, itemcol::Seq) + QStringLiteral("項已不在資料庫中"));
-            ErrReport(QStringLiteral("ExecUpdate"));
-          }
-          return false;
-        }
+        if (!DelByRNo("SIN", cell(fgItem, r, itemcol::RNo))) return vb::Err().Number == 0 ? lineGone(r) : false;
         break;
       default:
         break;

@@ -228,6 +228,18 @@ TEST_P(CodeColumns, MaterialCodesTakenListedAndStopped) {
   EXPECT_EQ(cell(w, r3, 9), "");
   EXPECT_EQ(totals(w), QStringList({"3,250.00", "163.00", "3,250.00"}));
   EXPECT_TRUE(prompts.boxes().isEmpty());
+
+  // A search that cannot be run: reported, and the line keeps its material;
+  // nothing is offered for adding.
+  db->exec("ALTER TABLE VUR RENAME TO VUR_GONE");
+  w.fgItem.Row = r2;
+  toColumn(w, 3);
+  type(w, "M00\n");
+  db->exec("ALTER TABLE VUR_GONE RENAME TO VUR");
+  EXPECT_FALSE(w.fgItem.editing());
+  EXPECT_EQ(row(w, r2), kept);
+  EXPECT_FALSE(driver.Opened().contains("fmBVR380"));
+  EXPECT_GE(prompts.boxes().size(), 1);
 }
 
 TEST_P(CodeColumns, QuotationsSetThePriceAndMayRefuseTheMaterial) {

@@ -473,7 +473,7 @@ TEST_P(AddNew, StockIsPostedWhereTheSettingsSayFromWhatTheLineStored) {
   // quantity the window remembers in column 19.
   setParam("SinBySubDept", "N");
   db->exec("UPDATE VUR SET VURQty = 100 WHERE VURNo = 'M001'");
-  db->exec("INSERT INTO SIN (SinNo, DeptNo, VURNo, InQty) VALUES ('A01-240301-001', 'A01001', 'M001', 10)");
+  db->exec("INSERT INTO SIN (SinNo, DeptNo, VURNo, InQty, VURFlag) VALUES ('A01-240301-001', 'A01001', 'M001', 10, 'Y')");
   const QString rno = db->scalar("SELECT RNo FROM SIN WHERE SinNo = 'A01-240301-001'").toString();
   fmBVR640& w = adding();
   w.txtSInNo.Text = "A01-240301-001";
@@ -489,7 +489,7 @@ TEST_P(AddNew, StockIsPostedWhereTheSettingsSayFromWhatTheLineStored) {
   const int deleted = addLine(w, "M001", "50", "0", "0");
   w.fgItem.RowData(deleted) = int(fgRowDeleted);
   ASSERT_TRUE(G.gConn->BeginTrans());
-  EXPECT_TRUE(w.ReadStoredQty());
+  EXPECT_TRUE(w.ReadStoredLines());
   EXPECT_TRUE(w.UpdateVUR());
   ASSERT_TRUE(G.gConn->CommitTrans());
   EXPECT_EQ(rowsOf("SELECT VURQty FROM VUR WHERE VURNo = 'M001'")[0].at("VURQTY"), "99");  // 100 - 3 + 2

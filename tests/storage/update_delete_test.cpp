@@ -107,6 +107,31 @@ TEST_P(UpdateDelete, LinesAreRewrittenAddedAndDeletedWithTheirStockHistoryAndHea
                             {"SPODATE", "2024/03/01 00:00:00"}});
 }
 
+// Stock moves by what the lines stored: a line moved to another material or
+// stock flag takes its stored quantity out of the stored material, also when
+// it is deleted after the change; a second save right after posts nothing.
+TEST_P(UpdateDelete, StockFollowsWhatTheLinesStoredAndASecondSavePostsNothing) {
+  setParam("UseSOut", "Y");
+  fmBVR640& w = opened();
+  change(w, 1, 3, "M002");  // cabbage 4 becomes eggs 5
+  change(w, 1, 7, "5");
+  change(w, 2, 3, "M004");  // eggs 6 edited, then deleted
+  change(w, 2, 10, "N");
+  deleteLine(w, 2);
+  change(w, 3, 10, "Y");  // rice 2 now kept in stock
+  const int added = addLine(w, "M001", "1", "25", "25");
+  ASSERT_TRUE(w.ExecUpdate());
+  EXPECT_EQ(stock("M001"), "97");   // 100 - 4 + 1
+  EXPECT_EQ(stock("M002"), "99");   // 100 + 5 - 6
+  EXPECT_EQ(stock("M004"), "102");  // stored without stock: 2 in
+  EXPECT_EQ(RowState(w.fgItem, added - 1), fgRowLoaded);
+
+  const QStringList stamps{"UPDDATE", "UPDUSERID"};
+  const QString once = Snapshot({"SIN", "SIN_H", "SUPP_S", "VUR"}, stamps);
+  ASSERT_TRUE(w.ExecUpdate());
+  EXPECT_EQ(Snapshot({"SIN", "SIN_H", "SUPP_S", "VUR"}, stamps), once);
+}
+
 TEST_P(UpdateDelete, ADocumentSavedShownAndSavedAgainUnchangedStaysAsItWas) {
   setParam("UseSOut", "Y");
   fmBVR640& w = window();
@@ -201,6 +226,21 @@ TEST_P(UpdateDelete, AFailureOnTheWayChangesNothing) {
     EXPECT_FALSE(w.ExecUpdate());
     EXPECT_EQ(Snapshot(), before);
     EXPECT_EQ(reports("ExecUpdate"), 1);
+    DestroyDefaultInstances();
+  }
+  // The whole document deleted by another workstation meanwhile.
+  {
+    db->exec("DELETE FROM SIN");
+    db->exec("DELETE FROM SIN_H");
+    fmBVR640& w = opened();
+    change(w, 1, 7, "9");
+    addLine(w, "M002", "3", "700", "2100");
+    db->exec("DELETE FROM SIN");
+    db->exec("DELETE FROM SIN_H");
+    const QString before = Snapshot();
+    EXPECT_FALSE(w.ExecUpdate());
+    EXPECT_EQ(Snapshot(), before);
+    EXPECT_EQ(reports("ExecUpdate"), 2);
     DestroyDefaultInstances();
   }
   // An added line the database refuses, after the other lines were rewritten.
