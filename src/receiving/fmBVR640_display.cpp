@@ -81,8 +81,9 @@ void fmBVR640::DataDisp() {
   // Accepted documents stay as accepted, except for the privileged groups.
   if (mvFixedPrice == u"Y") {
     const QString g = vb::UCase(G.gsGrpID);
+    // Other modes keep the update command off (a sort in the print-column mode shows documents too).
     if (g != u"ADMIN" && g != u"QMLOR" && g != u"SUPER")
-      cmdUpdate.Enabled = vb::UCase(vb::Mid(txtSInNo.Text, 4, 1)) != u"B";
+      cmdUpdate.Enabled = vb::UCase(vb::Mid(txtSInNo.Text, 4, 1)) != u"B" && mvMode == u"BROWSEMODE";
   }
 
   if (!DataDispItem()) {
@@ -163,7 +164,7 @@ bool fmBVR640::DataDispItem() {
 
 void fmBVR640::DisplayFailed() {
   for (TextBox* box : {&txtSInNo, &txtSInDate, &txtDeptNo, &txtDeptName, &txtSuppNo, &txtSuppName, &txtSlipType,
-                       &txtSlipTypeName, &txtInvNo, &txtTaxRate, &txtPaid, &txtRemark, &txtSlipDate, &txtSendDate,
+                       &txtSlipTypeName, &txtInvNo, &txtTaxRate, &txtPaid, &txtPaidName, &txtRemark, &txtSlipDate, &txtSendDate,
                        &txtPayDate, &txtCompName, &txtRNO_H, &txtUserID_H, &txtSpoDate, &txtTAmt, &txtTaxAmt,
                        &txtAAmt})
     box->Text = QString();

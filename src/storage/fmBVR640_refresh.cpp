@@ -47,7 +47,11 @@ void fmBVR640::RefreshFGListRow() {
     fgList.Row = fgList.Rows() - 1;
   }
   const int i = fgList.Row;
-  if (i < fgList.FixedRows() || i >= fgList.Rows()) return;  // no row stands for the document
+  if (i < fgList.FixedRows() || i >= fgList.Rows()) {
+    // No row stands for the document: the window cannot show it as stored.
+    DisplayFailed();
+    return;
+  }
 
   const QString sinNo = txtSInNo.Text;
   const QString deptNo = txtDeptNo.Text;
@@ -90,6 +94,8 @@ void fmBVR640::RefreshFGListRow() {
   QString qty, amount;
   if (!lineSum(sums + QStringLiteral("   and vurno <> 'TAX' "), "TQTY", qty) || !lineSum(sums, "Tamt", amount)) {
     ErrReport(QStringLiteral("RefreshFGListRow"));
+    // The header record was not read again: an update must not run without it.
+    DisplayFailed();
     return;
   }
   fgList.TextMatrix(i, 12) = qty;

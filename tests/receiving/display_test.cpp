@@ -230,11 +230,18 @@ TEST_P(FixedPriceDisplay, AcceptedDocumentsLockTheUpdateExceptForThePrivilegedGr
     w.fgList.Rows = 1;
     w.fgList.AddItem(listRow(d));
     w.fgList.Row = 1;
+    w.SetBrowseMode();
     w.cmdUpdate.Enabled = c.before;
     w.DataDisp();
     EXPECT_EQ(w.txtSInNo.Text(), c.number);
     EXPECT_EQ(w.cmdUpdate.Enabled(), c.after);
   }
+  // Outside the browse mode (a sort in the print-column mode shows documents) the update stays off.
+  G.gsGrpID = "STAFF";
+  w.cmdUpdate.Enabled = false;
+  w.SetADDNEWMODE();
+  w.DataDisp();
+  EXPECT_FALSE(w.cmdUpdate.Enabled());
 }
 
 TEST_P(Display, WithoutFixedPricesNoDocumentLocksTheUpdate) {
