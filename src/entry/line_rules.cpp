@@ -1,5 +1,7 @@
 #include "entry/line_rules.h"
 
+#include <QRegularExpression>
+
 #include "foundation/gridbind.h"
 #include "platform/grid.h"
 #include "platform/vb.h"
@@ -74,7 +76,13 @@ Decimal CellNumber(const QString& text) {
 bool IsNumberText(const QString& text) {
   bool ok = false;
   Decimal::fromText(text, &ok);
-  return ok;
+  if (!ok) return false;
+  // Commas only as the thousands separators the amount format writes: "1,5"
+  // is a typing slip, not fifteen.
+  static const QRegularExpression integerPart(QStringLiteral("\\d[\\d,]*"));
+  static const QRegularExpression grouped(QStringLiteral("^\\d{1,3}(,\\d{3})*$"));
+  const QString digits = integerPart.match(text).captured();
+  return !digits.contains(u',') || grouped.match(digits).hasMatch();
 }
 
 QString NumberText(const Decimal& value) {
@@ -228,6 +236,12 @@ CellCheck AmountCheck(const QString& editText, const LineCells& line) {
   if (!IsNumberText(t)) return notNumber(editText);
   CellCheck r;
   r.editText = editText;
+  // An amount the totals cannot hold would count as 0 there.
+  if (!CellNumber(t).toCurrency().isValid()) {
+    r.cancel = true;
+    r.notices.append({Notice::Bar, kAmountOutOfRange});
+    return r;
+  }
   const Decimal c = (CellNumber(line.qty) * CellNumber(line.price)).toCurrency();
   if (!c.isValid() || !((CellNumber(t) - c).abs() < Decimal(5)))
     r.notices.append({Notice::Critical, QStringLiteral("金額有異常(數量*單價超出(或低於)金額)")});

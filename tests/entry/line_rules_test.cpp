@@ -38,6 +38,7 @@ TEST(CellNumbers, TextsReadAsTheProgramWroteThem) {
       {"1,250.00", "1250", true}, {"-1,234.5", "-1234.5", true}, {" 3 ", "3", true}, {"0.1", "0.1", true},
       {"1E3", "1000", true},      {"(5)", "-5", true},           {"", "0", false},   {"abc", "0", false},
       {"12kg", "12", false},      {"3.5元", "3.5", false},       {".", "0", false},  {"1,2,", "1", false},
+      {"1,5", "15", false},       {"12,34.5", "1234.5", false},  {"1,234,567", "1234567", true},
   };
   for (const auto& c : cases) {
     EXPECT_EQ(CellNumber(S(c.text)), D(c.value)) << c.text;
@@ -549,6 +550,9 @@ TEST(AmountChecks, TypedAmountsAreKeptAndWarnedFromFiveAway) {
   }
   Check(AmountCheck(S("abc"), Line("M001", "2", "10")), {true, "abc", {}, {}, false, {bar("必需為數字")}}, "abc");
   Check(AmountCheck(S(""), Line("M001", "2", "10")), {true, "", {}, {}, false, {bar("必需為數字")}}, "empty");
+  // Beyond what the totals hold: refused, not counted as 0.
+  Check(AmountCheck(S("1E20"), Line("M001", "2", "10")), {true, "1E20", {}, {}, false, {bar("金額超出範圍")}},
+        "1E20");
 }
 
 TEST(StockFlagChecks, OnlyCapitalYOrN) {
