@@ -98,10 +98,17 @@ bool fmBVR640::ReconnectBeforeSave() {
 bool fmBVR640::CloseDateRefuses() {
   if (mvCloseDate.isEmpty()) return false;
   const QString stored = DBDateSave(txtSInDate.Text);
+  if (stored.isEmpty()) {
+    // Which period a date that cannot be read falls into is unknown: it is
+    // refused as what it is, not as closed.
+    const QString msg = QStringLiteral("進貨日期格式錯誤或沒有輸入");
+    MsgBox(msg);
+    DispElaMsg(elaMsg, msg);
+    SelectText(txtSInDate);
+    return true;
+  }
   bool closed;
-  if (stored.isEmpty())
-    closed = true;
-  else if (vb::IsDate(QVariant(mvCloseDate)))
+  if (vb::IsDate(QVariant(mvCloseDate)))
     closed = vb::DateValue(QVariant(stored)) <= vb::DateValue(QVariant(mvCloseDate));
   else
     closed = mvCloseDate >= stored;  // a closing date that is no date compares as stored text

@@ -51,7 +51,7 @@ bool SAVE_SUPP_S(udtSUPP_S& rec, db::Connection& conn) {
   vb::Err().Clear();
   qlonglong found = 0;
   if (!findPair(rec, conn, found)) {
-    ErrReport(QStringLiteral("SAVE_SUPP_S"));
+    ErrReport(QStringLiteral("fmBVR640_UpdSupp_S"));
     return false;
   }
   if (found == 0) {
@@ -66,7 +66,7 @@ bool SAVE_SUPP_S(udtSUPP_S& rec, db::Connection& conn) {
       return false;
     }
     if (!findPair(rec, conn, found)) {
-      ErrReport(QStringLiteral("SAVE_SUPP_S"));
+      ErrReport(QStringLiteral("fmBVR640_UpdSupp_S"));
       return false;
     }
     if (found == 0) {

@@ -76,6 +76,7 @@ bool fmBVR640::DataCheck() {
 
   if (mvSinBySubDept == u"Y") {
     vb::Err().Clear();
+    if (!G.gConn) vb::Err().Raise(db::adErrInvalidConnection, QStringLiteral("沒有資料庫連線"));
     auto rs = G.gConn ? G.gConn->Execute(QStringLiteral("Select StockNo From Corp ") + QStringLiteral(" where CompNo = ") +
                                          QuotStr(txtDeptNo.Text()))
                       : nullptr;
@@ -141,9 +142,11 @@ bool fmBVR640::UpdateVUR() {
   for (int r = fgItem.FixedRows(); r < fgItem.Rows(); ++r) {
     const int state = RowState(fgItem, r);
     if (state == fgRowLoaded) continue;
+    // A row without a material is not saved, so it posts nothing either.
+    const QString code = vb::Trim(cell(fgItem, r, itemcol::VURNo));
+    if (code.isEmpty()) continue;
     const StoredLine* stored = StoredLineOf(r);
     const bool storedStock = stockPosted && stored && stored->vurFlag == u"Y" && !stored->qty.isZero();
-    const QString code = vb::Trim(cell(fgItem, r, itemcol::VURNo));
     if (state == fgRowDeleted) {
       if (storedStock) postings.push_back({stored->vurNo, r, -stored->qty, false});
       continue;
@@ -178,6 +181,7 @@ bool fmBVR640::UpdateVUR() {
     sql += QStringLiteral(" UpdDate =  ") + G.gsNowExpr;
     sql += QStringLiteral(" WHERE vurNO = ") + QuotStr(p.code);
     long long changed = 0;
+    if (!G.gConn) vb::Err().Raise(db::adErrInvalidConnection, QStringLiteral("沒有資料庫連線"));
     if (!G.gConn || !G.gConn->Execute(sql, changed)) {
       ErrReport(QStringLiteral("fmBVR640_UpdVUR"));
       return false;

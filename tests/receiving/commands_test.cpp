@@ -46,11 +46,14 @@ TEST_P(Confirm, TheClosingDateRefusesItsOwnDayAndEveryEarlierOne) {
   struct Case {
     QString calendar, typed;
     bool refused;
+    bool unreadable = false;  // refused as a date that cannot be read, not as closed
   };
   const Case cases[] = {
-      {"YYYY/MM/DD", "2024/01/31", true},  {"YYYY/MM/DD", "2024/02/01", false}, {"YYYY/MM/DD", "", true},
-      {"YYYY/MM/DD", "20240130", true},    {"YYYY/MM/DD", "20240201", false},   {"YYYY/MM/DD", "2024/1/5", true},
-      {"YYYY/MM/DD", "2024/02/30", true},  {"CC/MM/DD", "113/01/31", true},     {"CC/MM/DD", "113/02/01", false},
+      {"YYYY/MM/DD", "2024/01/31", true},       {"YYYY/MM/DD", "2024/02/01", false},
+      {"YYYY/MM/DD", "", true, true},           {"YYYY/MM/DD", "20240130", true},
+      {"YYYY/MM/DD", "20240201", false},        {"YYYY/MM/DD", "2024/1/5", true, true},
+      {"YYYY/MM/DD", "2024/02/30", true, true}, {"CC/MM/DD", "113/01/31", true},
+      {"CC/MM/DD", "113/02/01", false},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(qPrintable(c.calendar + " " + c.typed));
@@ -64,10 +67,11 @@ TEST_P(Confirm, TheClosingDateRefusesItsOwnDayAndEveryEarlierOne) {
     EXPECT_EQ(w.txtSuppNo.Text(), "S01");
     EXPECT_EQ(w.fgItem.Rows(), 2);
     if (c.refused) {
+      const QString msg = c.unreadable ? QStringLiteral("進貨日期格式錯誤或沒有輸入") : kClosed;
       ASSERT_EQ(prompts.boxes().size(), 1);
-      EXPECT_EQ(prompts.boxes()[0].prompt, kClosed);
+      EXPECT_EQ(prompts.boxes()[0].prompt, msg);
       EXPECT_EQ(prompts.boxes()[0].buttons, vbOKOnly);
-      EXPECT_EQ(w.elaMsg.Caption(), kClosed);
+      EXPECT_EQ(w.elaMsg.Caption(), msg);
       EXPECT_EQ(w.txtSInDate.SelLength(), w.txtSInDate.Text().size());
       EXPECT_FALSE(reachedSave());
     } else {

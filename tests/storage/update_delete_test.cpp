@@ -132,6 +132,20 @@ TEST_P(UpdateDelete, StockFollowsWhatTheLinesStoredAndASecondSavePostsNothing) {
   EXPECT_EQ(Snapshot({"SIN", "SIN_H", "SUPP_S", "VUR"}, stamps), once);
 }
 
+// A stored line whose code was emptied is neither written nor posted: its
+// row and the stock it brought stay as they were.
+TEST_P(UpdateDelete, ALineWithoutAMaterialPostsNothing) {
+  setParam("UseSOut", "Y");
+  fmBVR640& w = opened();
+  change(w, 1, 3, "");
+  change(w, 2, 3, " ");
+  deleteLine(w, 2);
+  ASSERT_TRUE(w.ExecUpdate());
+  EXPECT_EQ(stock("M001"), "100");
+  EXPECT_EQ(stock("M002"), "100");
+  EXPECT_EQ(lines().size(), 4u);
+}
+
 TEST_P(UpdateDelete, ADocumentSavedShownAndSavedAgainUnchangedStaysAsItWas) {
   setParam("UseSOut", "Y");
   fmBVR640& w = window();
