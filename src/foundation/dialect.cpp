@@ -138,8 +138,12 @@ bool InsertReadRNo(db::Connection& conn, const QString& table, const QString& in
                    const db::Params& params) {
   std::shared_ptr<db::Recordset> rs;
   if (sqlServer()) {
-    // SCOPE_IDENTITY() sees only the batch it runs in.
-    rs = conn.Execute(QStringLiteral("SET NOCOUNT ON; ") + insertSql + QStringLiteral("; ") + G.gsNewRNoSQL, params);
+    // SCOPE_IDENTITY() sees only the batch it runs in. NOCOUNT is switched
+    // back off at its end: it holds for the session, and later statements'
+    // row counts are checked.
+    rs = conn.Execute(QStringLiteral("SET NOCOUNT ON; ") + insertSql + QStringLiteral("; ") + G.gsNewRNoSQL +
+                          QStringLiteral("; SET NOCOUNT OFF"),
+                      params);
   } else {
     long long affected = 0;
     if (!conn.Execute(insertSql, affected, params)) return false;

@@ -12,6 +12,17 @@
 #include "platform/vb.h"
 #include "storage/table_writer.h"
 
+// Stored texts never hold a line break or a comma: the material lists the
+// program writes are comma-separated, one material a line.
+QString VURStoredText(const QVariant& v) {
+  QString s = vb::Text(v);
+  s.remove(QStringLiteral("\r\n"));
+  s.remove(u'\r');
+  s.remove(u'\n');
+  s.replace(u',', u' ');
+  return s;
+}
+
 namespace {
 
 using Kind = ValueForm;
@@ -22,16 +33,7 @@ struct Column {
   QVariant udtVUR::*field;
 };
 
-// Stored texts never hold a line break or a comma: the material lists the
-// program writes are comma-separated, one material a line.
-QString textLiteral(const QVariant& v) {
-  QString s = vb::Text(v);
-  s.remove(QStringLiteral("\r\n"));
-  s.remove(u'\r');
-  s.remove(u'\n');
-  s.replace(u',', u' ');
-  return QuotStr(s);
-}
+QString textLiteral(const QVariant& v) { return QuotStr(VURStoredText(v)); }
 
 QString valueOf(const udtVUR& rec, const Column& c) {
   return c.kind == Kind::Text ? textLiteral(rec.*c.field) : WriterValue(c.kind, rec.*c.field, c.name);

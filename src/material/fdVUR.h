@@ -67,6 +67,9 @@ struct udtVUR {
   QVariant StoreID;
 };
 
+// A text as the writers store it: line breaks removed, commas as blanks.
+QString VURStoredText(const QVariant& v);
+
 // Inserts one row (FileDate from the server's clock) and puts the row's new
 // RNo, read back the way the dialect does it safely, into rec.RNo. A failed
 // insert or a missing identity is reported as "ADD_VUR" and gives false with

@@ -4,6 +4,7 @@
 // stock-in flag cycles with the space bar.
 #include "dialogs/frmCombo.h"
 #include "dialogs/frmPickF1.h"
+#include "entry/line_rules.h"
 #include "foundation/codes.h"
 #include "foundation/globals.h"
 #include "foundation/literals.h"
@@ -50,7 +51,8 @@ void fmBVR380::bindFieldRules() {
 
 void fmBVR380::NumberBox_Validate(TextBox& box, bool& Cancel) {
   const QString text = box.Text;
-  if (vb::Trim(text).isEmpty() || vb::IsNumeric(text)) return;
+  // Commas only as thousands separators: "1,5" is a slip, not fifteen.
+  if (vb::Trim(text).isEmpty() || (vb::IsNumeric(text) && IsNumberText(vb::Trim(text)))) return;
   G.gvMsg = QStringLiteral("只能輸入數字..");
   DispElaMsg(elaMsg, G.gvMsg);
   SelectText(box);

@@ -1,5 +1,6 @@
 // The add-material dialog, the confirm command in every mode, and the save
 // transactions of one material.
+#include "entry/line_rules.h"
 #include "foundation/codes.h"
 #include "foundation/dates.h"
 #include "foundation/errors.h"
@@ -22,7 +23,7 @@ namespace {
 // group separators included ("1,234" is 1234, not 1); any other text gives
 // the number it starts with, or 0.
 double boxNumber(const QString& text) {
-  if (vb::IsNumeric(text)) {
+  if (vb::IsNumeric(text) && IsNumberText(vb::Trim(text))) {
     bool ok = false;
     const double v = vb::CDbl(text, &ok);
     if (ok) return v;
@@ -150,10 +151,13 @@ bool fmBVR380::ExecAddNew() {
   if (!DataCheck()) return false;
   udtVUR rec;
   FG2UDT(rec);
+  // Checked and handed back as it is stored, so the caller's line names a
+  // material that exists.
+  rec.VURNo = VURStoredText(rec.VURNo);
   db::Connection* conn = beginSave("ExecAddNew");
   if (!conn) return false;
-  // Looked up inside the transaction, so two workstations adding the same
-  // number cannot both pass; the table's unique key backs it up.
+  // Looked up inside the save's transaction; only a unique key on the table
+  // keeps two workstations from adding the same number at the same moment.
   auto rs = conn->Execute(QStringLiteral("Select RNo From VUR Where VURNo = ") + QuotStr(rec.VURNo));
   if (!rs) {
     ErrReport(QStringLiteral("ExecAddNew"));
@@ -167,7 +171,10 @@ bool fmBVR380::ExecAddNew() {
     return false;
   }
   const bool written = ADD_VUR(rec, *conn);
-  if (written) txtRNo.Text = vb::Text(rec.RNo);
+  if (written) {
+    txtRNo.Text = vb::Text(rec.RNo);
+    txtVURNo.Text = vb::Text(rec.VURNo);
+  }
   return endSave(conn, written, "ExecAddNew");
 }
 

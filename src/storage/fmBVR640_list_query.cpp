@@ -9,6 +9,7 @@
 #include "foundation/literals.h"
 #include "foundation/lookups.h"
 #include "platform/db.h"
+#include "platform/err.h"
 #include "platform/decimal.h"
 #include "platform/vb.h"
 #include "receiving/fmBVR640.h"
@@ -189,16 +190,21 @@ bool fmBVR640::ExecQuery() {
     fgList.AddItem(cells);
     const int r = fgList.Rows() - 1;
 
-    // A code without its row leaves the name empty.
+    // A code without its row leaves the name empty; a lookup that cannot run
+    // (reported) stops the query rather than report once per document.
     step = QStringLiteral("Check043");
     QString suppName;
+    vb::Err().Clear();
     GetSuppName(d.SuppNo, suppName);
+    if (vb::Err().Number != 0) return stop();
     step = QStringLiteral("Check044");
     QString deptName;
     GetDeptName(d.DeptNo, deptName);
+    if (vb::Err().Number != 0) return stop();
     step = QStringLiteral("Check045");
     QString slipTypeName;
     GetSlipTypeDscp(d.SlipType, slipTypeName);
+    if (vb::Err().Number != 0) return stop();
     step = QStringLiteral("Check046");
     fgList.TextMatrix(r, lcSuppName) = suppName;
     fgList.TextMatrix(r, lcDeptName) = deptName;

@@ -190,6 +190,12 @@ TEST_P(AddMaterialDialog, ANonNumberIsRefusedAndCanBeCorrected) {
     EXPECT_EQ(f.txtUQty.SelLength(), 3);
     EXPECT_TRUE(f.cmdExec.Enabled());
 
+    // A comma out of place is no thousands separator: refused too, not 15.
+    f.txtUQty.Text = "1,5";
+    key(f.txtUQty, Qt::Key_F2);
+    EXPECT_TRUE(f.window()->isVisible());
+    EXPECT_TRUE(ReadVUR("N903").isEmpty());
+
     f.txtUQty.Text = "2";
     key(f.txtUQty, Qt::Key_F2);
   });
@@ -197,6 +203,21 @@ TEST_P(AddMaterialDialog, ANonNumberIsRefusedAndCanBeCorrected) {
   EXPECT_TRUE(prompts.boxes().isEmpty());
   EXPECT_EQ(vb::Val(w().gvUqty), 2);
   EXPECT_EQ(CellText(ReadVUR("N903").value("UQty")), "2");
+}
+
+// A number with a comma is stored with a blank in its place; the line that
+// asked for it gets the number as stored, and a second add of it is refused.
+TEST_P(AddMaterialDialog, TheNumberGoesBackAsItIsStored) {
+  ModalDriver driver;
+  driver.OnForm("fmBVR380", [&](Form&) { key(w().txtVURName, Qt::Key_F2); });
+  w().ShowVUR(QStringLiteral("N9,04"));
+  EXPECT_EQ(vb::Text(w().gvVURNo), "N9 04");
+  EXPECT_FALSE(ReadVUR("N9 04").isEmpty());
+
+  driver.OnForm("fmBVR380", [&](Form&) { w().cmdExec.PerformClick(); });
+  w().ShowVUR(QStringLiteral("N9,04"));
+  EXPECT_EQ(prompts.boxPrompts().value(0), "物料編號 [N9 04] 已經存在,不可重複新增");
+  expectFailureValues();
 }
 
 TEST_P(AddMaterialDialog, AFailedSaveReportsAndStoresNothing) {

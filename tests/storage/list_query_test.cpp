@@ -190,4 +190,14 @@ TEST_P(ListQuery, AFailingQueryIsReportedAndKeepsTheList) {
   EXPECT_EQ(fmBVR640Probe::mode(w), "BROWSEMODE");
 }
 
+// A name that cannot be looked up stops the list at its first document: one
+// report of the lookup and one of the query, not one per document.
+TEST_P(ListQuery, AFailingNameLookupStopsTheList) {
+  fmBVR640& w = window();
+  EXPECT_FALSE(query(w, [](fmQuery&) {}, [&] { db->exec("DROP TABLE Supp"); }));
+  EXPECT_EQ(reports("fmBVR640_GetSuppName"), 1);
+  EXPECT_EQ(reports("ExecQuery:Check043"), 1);
+  EXPECT_EQ(prompts.boxes().size(), 2) << qPrintable(prompts.boxPrompts().join("|"));
+}
+
 }  // namespace
