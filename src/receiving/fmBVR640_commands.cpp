@@ -107,12 +107,7 @@ bool fmBVR640::CloseDateRefuses() {
     SelectText(txtSInDate);
     return true;
   }
-  bool closed;
-  if (vb::IsDate(QVariant(mvCloseDate)))
-    closed = vb::DateValue(QVariant(stored)) <= vb::DateValue(QVariant(mvCloseDate));
-  else
-    closed = mvCloseDate >= stored;  // a closing date that is no date compares as stored text
-  if (!closed) return false;
+  if (!ClosedOn(txtSInDate.Text)) return false;
   const QString msg = QStringLiteral("已經關帳,無法新增修改");
   MsgBox(msg);
   DispElaMsg(elaMsg, msg);

@@ -1,6 +1,7 @@
 // The receiving, need and delivery dates of the header: their pickers and
 // their checks, the closing date, one edition's rule against past dates, and
 // the receiving date's colour while it is not today.
+#include <QRegularExpression>
 #include <optional>
 
 #include "dialogs/frmFgDate.h"
@@ -11,6 +12,8 @@
 #include "platform/prompter.h"
 #include "platform/vb.h"
 #include "receiving/fmBVR640.h"
+
+#include <QRegularExpression>
 
 namespace {
 
@@ -60,8 +63,15 @@ bool fmBVR640::ClosedOn(const QString& shown) const {
   if (vb::Trim(shown).isEmpty()) return true;
   const QString stored = DBDateSave(shown);
   if (stored.isEmpty()) return false;
-  if (vb::IsDate(QVariant(mvCloseDate))) return vb::DateValue(QVariant(stored)) <= vb::DateValue(QVariant(mvCloseDate));
-  return mvCloseDate >= stored;  // a closing date that is no date compares as stored text
+  // The closing date is kept with a four-digit year or as the calendar shows dates.
+  static const QRegularExpression fourDigitYear(QStringLiteral("^\\s*\\d{4}\\D"));
+  QString close = mvCloseDate;
+  if (!(fourDigitYear.match(close).hasMatch() && vb::IsDate(QVariant(close)))) {
+    const QString calendar = DBDateSave(close);
+    if (!calendar.isEmpty()) close = calendar;
+  }
+  if (vb::IsDate(QVariant(close))) return vb::DateValue(QVariant(stored)) <= vb::DateValue(QVariant(close));
+  return close >= stored;  // a closing date that is no date compares as stored text
 }
 
 // The receiving date is checked when it is left, not when it is picked.

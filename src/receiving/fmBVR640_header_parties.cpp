@@ -178,6 +178,9 @@ void fmBVR640::txtSuppNo_KeyDown(int& KeyCode, int Shift) {
     fgSUPP.Row = r;
     txtSuppNo.Text = fgSUPP.TextMatrix(r, 0);
     txtSuppName.Text = fgSUPP.TextMatrix(r, 1);
+    // Checked again even when it is the code checked last: its tax rate may
+    // have been replaced meanwhile.
+    txtSuppNo.Tag = QString();
   }
 }
 
@@ -211,6 +214,7 @@ void fmBVR640::fgSUPP_Click() {
     const int r = fgSUPP.Row();
     txtSuppNo.Text = fgSUPP.TextMatrix(r, 0);
     txtSuppName.Text = fgSUPP.TextMatrix(r, 1);
+    txtSuppNo.Tag = QString();  // the code typed back later is checked again
     if (!TakeSupplierTaxRate(txtSuppNo.Text)) ErrReport(QStringLiteral("fmBVR640_fgSUPP_Click"));
   }
   const vb::ErrObject saved = vb::Err();
@@ -222,4 +226,5 @@ void fmBVR640::lblSuppNo_Click() {
   txtSuppNo.Text = QString();
   txtSuppName.Text = QString();
   txtTaxRate.Text = QString();
+  txtSuppNo.Tag = QString();  // a code typed again fills its name and tax rate again
 }

@@ -1,5 +1,6 @@
 // The terms of the receiving document: slip type, tax rate and payment code.
 #include "dialogs/frmCode.h"
+#include "entry/line_rules.h"
 #include "foundation/globals.h"
 #include "platform/err.h"
 #include "platform/vb.h"
@@ -45,7 +46,8 @@ void fmBVR640::txtSlipType_Validate(bool& Cancel) {
 void fmBVR640::txtTaxRate_Validate(bool& Cancel) {
   if (vb::Trim(txtTaxRate.Text).isEmpty()) return;
   if (HeaderChecksIdle()) return;
-  if (!vb::IsNumeric(QVariant(txtTaxRate.Text()))) RefuseInBox(txtTaxRate, Cancel, QStringLiteral("數字格式錯誤"));
+  // Read as the totals and the save read it: "1,5" is no rate of 15.
+  if (!IsNumberText(vb::Trim(txtTaxRate.Text))) RefuseInBox(txtTaxRate, Cancel, QStringLiteral("數字格式錯誤"));
 }
 
 void fmBVR640::txtPaid_DblClick() {

@@ -223,7 +223,7 @@ void fmBVR640::LineFromBoxes(udtSIN& line) const {
   line.DeptNo = txtDeptNo.Text();
   line.SuppNo = txtSuppNo.Text();
   line.SlipType = txtSlipType.Text();
-  line.TaxRate = txtTaxRate.Text();
+  line.TaxRate = CellNumber(txtTaxRate.Text).toString();
   line.Paid = txtPaid.Text();
   line.DUnit = QString();
   line.Remark = txtRemark.Text();
@@ -254,7 +254,7 @@ void fmBVR640::HeaderFromBoxes(udtSIN_H& head) const {
   head.DeptNo = txtDeptNo.Text();
   head.SuppNO = txtSuppNo.Text();
   head.SlipType = txtSlipType.Text();
-  head.TaxRate = txtTaxRate.Text();
+  head.TaxRate = CellNumber(txtTaxRate.Text).toString();
   head.Paid = txtPaid.Text();
   head.InvNO = txtInvNo.Text();
   head.Remark = txtRemark.Text();

@@ -80,6 +80,19 @@ TEST_P(Confirm, TheClosingDateRefusesItsOwnDayAndEveryEarlierOne) {
     }
     DestroyDefaultInstances();
   }
+  // A closing date kept as the ROC calendar shows dates.
+  setParam("CLOSEDATE", "113/01/31");
+  G.gsCalendar = "CC/MM/DD";
+  for (const auto& [typed, refused] : {std::pair{"113/01/31", true}, {"113/02/01", false}}) {
+    SCOPED_TRACE(typed);
+    fmBVR640& w = adding(typed);
+    forgetBoxes();
+    Press(w.cmdExec);
+    EXPECT_EQ(prompts.boxPrompts().contains(kClosed), refused);
+    EXPECT_EQ(reachedSave(), !refused);
+    DestroyDefaultInstances();
+  }
+  setParam("CLOSEDATE", "2024/01/31");
   // Without a closing date an empty date is no concern of the confirm.
   db->exec("UPDATE xxPARAM SET ParamValue = '' WHERE ParamID = 'CLOSEDATE'");
   G.gsCalendar = "YYYY/MM/DD";

@@ -338,14 +338,22 @@ TEST_P(Parties, FrequentSuppliersBySevenAndByClickAndTheLabelEmpties) {
   EXPECT_EQ(w.txtSuppName.Text(), "新鮮蔬果行");
   EXPECT_EQ(w.txtTaxRate.Text(), "0");
 
-  // A click takes code, name and tax rate and goes on to the slip type; the tag stays.
+  // A click takes code, name and tax rate and goes on to the slip type; the
+  // code checked last is checked again when it is typed back.
   focus(w, w.txtRemark);
   ClickCell(w.fgSUPP, 2, 0);
   EXPECT_EQ(w.txtSuppNo.Text(), "S011");
   EXPECT_EQ(w.txtSuppName.Text(), "名稱S011");
   EXPECT_EQ(w.txtTaxRate.Text(), "0");
-  EXPECT_EQ(w.txtSuppNo.Tag(), "S02");
+  EXPECT_EQ(w.txtSuppNo.Tag(), "");
   EXPECT_EQ(w.ActiveControl(), &w.txtSlipType);
+  w.txtTaxRate.Text = "0.07";
+  focus(w, w.txtSuppNo);
+  w.txtSuppNo.Text = "S02";
+  PressKey(w, Qt::Key_Return);
+  QCoreApplication::processEvents();
+  EXPECT_EQ(w.txtSuppName.Text(), "新鮮蔬果行");
+  EXPECT_EQ(w.txtTaxRate.Text(), "0");
   // A code missing from the suppliers empties the tax rate.
   w.fgSUPP.TextMatrix(1, 0) = "X99";
   focus(w, w.txtRemark);

@@ -111,6 +111,7 @@ TEST_P(Terms, TaxRateAndPaymentChecks) {
       {&w.txtTaxRate, "-0.05", "", "-0.05"},  // neither bounded nor rounded
       {&w.txtTaxRate, "abc", "數字格式錯誤", "abc"},
       {&w.txtTaxRate, "5%", "數字格式錯誤", "5%"},
+      {&w.txtTaxRate, "0,05", "數字格式錯誤", "0,05"},  // no decimal comma: it read as 5
       {&w.txtPaid, "", "", ""},
       {&w.txtPaid, "ab", "", "AB"},
       {&w.txtPaid, " 01 ", "", "01"},
