@@ -16,7 +16,10 @@ void fmBVR640::cmdPrint_Click() {
   elaMsg.Caption = QString();
   MousePointer = vbHourglass;
   SetPrintCfgMode();
-  if (MsgBox(QStringLiteral("是否要選擇列印欄位?"), vbYesNo + vbQuestion + vbDefaultButton2, sys::AppTitle()) == vbYes) {
+  // Columns are picked only where the list could be put back afterwards.
+  const bool canPick = mvMode == u"PRINTCFGMODE";
+  if (canPick &&
+      MsgBox(QStringLiteral("是否要選擇列印欄位?"), vbYesNo + vbQuestion + vbDefaultButton2, sys::AppTitle()) == vbYes) {
     // The confirm or cancel command finishes the print.
     elaMsg.Caption = QStringLiteral("請點選標題區選擇要列印的欄位");
     G.gbPrintFieldMode = true;

@@ -143,6 +143,11 @@ void fmBVR640::cmdAddnew_Click() {
 }
 
 void fmBVR640::cmdCopyS_Click() {
+  // A copy is a new document: only who may add documents may copy one.
+  if (!cmdAddnew.Visible()) {
+    DispElaMsg(elaMsg, QStringLiteral("沒有新增進貨單的權限"));
+    return;
+  }
   mbCopying = true;
   cmdAddnew_Click();
   // The copy is a new document: lines deleted from the shown one stay behind,
@@ -158,6 +163,7 @@ void fmBVR640::cmdCopyS_Click() {
     fgItem.TextMatrix(r, 19) = QString();
   }
   mbCopying = false;
+  RefreshHeaderTotals();  // the copied lines' sums, under the emptied header
 }
 
 void fmBVR640::cmdQuery_Click() {

@@ -79,6 +79,9 @@ void fmBVR640::SetBrowseMode() {
 
 void fmBVR640::SetADDNEWMODE() {
   ClearInputs(*this);
+  // A new document's receiving date is always typed; the lock an update of a
+  // transferred document set is that document's.
+  txtSInDate.TabStop = true;
   ColorEditCtrls(*this);
   SetModeName("ADDNEWMODE");
   EnableToolbar(false, false, true);
@@ -99,7 +102,8 @@ void fmBVR640::SetPrintCfgMode() {
   if (!fgList.SaveGrid(ListSnapshotFile(), flexFileAll)) {
     vb::Err().Raise(75, QStringLiteral("Path/File access error: ") + ListSnapshotFile());
     ErrReport(QStringLiteral("SetPrintCfgMode"));
-    focusQuietly(cmdExec);
+    // Without the snapshot no column choice could be undone: back to browsing.
+    SetBrowseMode();
     return;
   }
   // Columns are picked by their captions.
@@ -244,4 +248,7 @@ void fmBVR640::BrowseAfterListPrint() {
   fgList.SelectionMode = flexSelectionByRow;
   SetBrowseMode();
   G.gbPrintFieldMode = false;
+  // The current row may have moved meanwhile: the shown document is its own,
+  // so that an update or delete acts on the row it refreshes or removes.
+  if (fgList.Row() >= fgList.FixedRows() && fgList.Row() < fgList.Rows()) DataDisp();
 }

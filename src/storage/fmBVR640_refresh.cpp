@@ -62,7 +62,13 @@ void fmBVR640::RefreshFGListRow() {
                     QStringLiteral(" And i.RNo = (Select Min(f.RNo) From SIN f ") +
                     QStringLiteral(" Where f.SInNo = i.SInNo And f.DeptNo = i.DeptNo) ");
   int n = 0;
+  vb::Err().Clear();
   LoadFGRow(fgList, q, n);
+  if (vb::Err().Number != 0) {
+    // Reported; the document is not known to be gone, so its row stays.
+    DisplayFailed();
+    return;
+  }
 
   // Gone from the database, or not found right after its add (the row would
   // stand for no document): the row goes and a neighbour is shown.

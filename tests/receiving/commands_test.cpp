@@ -274,6 +274,7 @@ TEST_P(Commands, CopyTakesTheLinesNotDeletedAsNewLines) {
   EXPECT_EQ(w.fgItem.TextMatrix(1, 7), "5");
   EXPECT_EQ(w.fgItem.TextMatrix(1, 9), "125");
   EXPECT_EQ(w.fgItem.TextMatrix(2, 22), "1");  // still a purchase-order line
+  EXPECT_EQ(w.txtTAmt.Text(), "1525");  // the copied goods lines' sum
 
   // A plain add starts with no lines; a copy in the initial mode too.
   PressKey(w, Qt::Key_F4);
@@ -285,6 +286,15 @@ TEST_P(Commands, CopyTakesTheLinesNotDeletedAsNewLines) {
   Press(w.cmdCopyS);
   EXPECT_EQ(fmBVR640Probe::mode(w), "ADDNEWMODE");
   EXPECT_EQ(w.fgItem.Rows(), 1);
+
+  // Without the right to add documents there is no copy either.
+  PressKey(w, Qt::Key_F4);
+  w.SetInitMode();
+  w.cmdAddnew.Visible = false;
+  w.tabPage.CurrTab = 0;
+  Press(w.cmdCopyS);
+  EXPECT_EQ(fmBVR640Probe::mode(w), "INITMODE");
+  EXPECT_EQ(w.elaMsg.Caption(), "沒有新增進貨單的權限");
 }
 
 TEST_P(Commands, AQueryThatFindsNothingGivesTheQueryButtonBack) {
@@ -330,6 +340,10 @@ TEST_P(Commands, UpdateChecksTheCompanyRightAndLocksTheDateOfATransferredDocumen
   EXPECT_EQ(fmBVR640Probe::mode(w), "UPDATEMODE");
   EXPECT_TRUE(w.txtSInDate.Locked());
   EXPECT_EQ(w.tabPage.CurrTab(), 0);
+  PressKey(w, Qt::Key_F4);
+  // A new document's date is open again, whatever the last update locked.
+  Press(w.cmdAddnew);
+  EXPECT_FALSE(w.txtSInDate.Locked());
   PressKey(w, Qt::Key_F4);
   G.gvCustApp = "";
   Press(w.cmdUpdate);

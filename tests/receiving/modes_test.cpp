@@ -205,10 +205,11 @@ TEST_P(Modes, TheSnapshotIsRewrittenAtEveryEntryAndAFailedOneKeepsTheBrowseButto
   PressKey(w, Qt::Key_F4);
   EXPECT_EQ(w.fgList.Rows(), 3);
 
-  // A snapshot that cannot be written: reported, the browse buttons stay.
+  // A snapshot that cannot be written: reported, the browse buttons stay, and
+  // every column is printed without asking for a choice that could not be undone.
   QFile::remove(fmBVR640::ListSnapshotFile());
   ASSERT_TRUE(QDir().mkpath(fmBVR640::ListSnapshotFile()));
-  prompts.answerBox(vbNo);
+  prompts.clear();
   w.cmdPrint.Enabled = true;
   w.SetBrowseMode();
   {
@@ -217,6 +218,8 @@ TEST_P(Modes, TheSnapshotIsRewrittenAtEveryEntryAndAFailedOneKeepsTheBrowseButto
     w.cmdPrint_Click();
   }
   EXPECT_EQ(reports("SetPrintCfgMode"), 1);
+  EXPECT_FALSE(prompts.boxPrompts().contains("是否要選擇列印欄位?"));
+  EXPECT_FALSE(G.gbPrintFieldMode);
   EXPECT_EQ(fmBVR640Probe::mode(w), "BROWSEMODE");
   EXPECT_EQ(toolbar(w), "111111111100");
 }

@@ -267,10 +267,11 @@ TEST_P(Refresh, AFailingReloadAfterAnUpdate) {
   listAndUpdate(w, {a, b}, 1);
   db->exec("ALTER TABLE SIN_H RENAME TO Gone");
   w.RefreshFGListRow();
+  // Not known to be gone: the row stays, the window shows nothing of it.
   EXPECT_EQ(boxesSaying("處理程序: (basADOFG_LoadFGRow)"), 1);
-  EXPECT_EQ(reports("DataDisp"), 1);
-  ASSERT_EQ(w.fgList.Rows(), 2);
-  EXPECT_EQ(w.fgList.TextMatrix(1, 0), b.sinNo);
+  EXPECT_EQ(prompts.boxes().size(), 1);
+  ASSERT_EQ(w.fgList.Rows(), 3);
+  EXPECT_EQ(w.fgList.TextMatrix(1, 0), a.sinNo);
   EXPECT_EQ(w.txtSInNo.Text(), "");
   EXPECT_EQ(w.fgItem.Rows(), 1);
   w.SetBrowseMode();

@@ -375,6 +375,29 @@ TEST_P(UpdateDelete, TheDeleteCommandShowsTheNextDocumentOrEmptiesTheWindow) {
   EXPECT_EQ(prompts.boxPrompts(), QStringList(3, "確定要刪除這筆資料嗎？"));
 }
 
+// A row chosen while the list print picks columns is the document shown
+// afterwards, so the delete removes the document its row stands for.
+TEST_P(UpdateDelete, AfterAListPrintTheCurrentRowIsTheShownDocument) {
+  const QString numbers[] = {"A01-240302-001", "A01-240302-002"};
+  for (const QString& n : numbers) store(stored(n));
+  fmBVR640& w = window();
+  w.fgList.Rows = 1;
+  for (const QString& n : numbers) w.fgList.AddItem(listRow(stored(n), "100", "4"));
+  w.fgList.Row = 1;
+  w.SetBrowseMode();
+  w.DataDisp();
+  prompts.answerBox(vbYes);
+  Press(w.cmdPrint);
+  w.fgList.Row = 2;
+  PressKey(w, Qt::Key_F4);
+  ASSERT_EQ(fmBVR640Probe::mode(w), "BROWSEMODE");
+  EXPECT_EQ(w.txtSInNo.Text(), w.fgList.TextMatrix(w.fgList.Row(), 0));
+  prompts.answerBox(vbYes);
+  Press(w.cmdDelete);
+  EXPECT_EQ(w.fgList.Rows(), 2);
+  EXPECT_EQ(w.fgList.TextMatrix(1, 0) == numbers[0], lines(numbers[0]).size() == 4u);
+}
+
 TEST_P(UpdateDelete, TheDeleteCommandRefusesAsksAndReportsAFailure) {
   store(stored("A01B240302-001"));
   fmBVR640& w = opened(stored());
