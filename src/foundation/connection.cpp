@@ -1,5 +1,7 @@
 #include "foundation/connection.h"
 
+#include <QRegularExpression>
+
 #include "foundation/dialect.h"
 #include "foundation/errors.h"
 #include "foundation/globals.h"
@@ -66,9 +68,17 @@ QString displayMalformed(const QString& text) {
 
 }  // namespace
 
+// A "Password=" inside another value (a missing ";", a quoted part) still
+// hides what follows it up to the next ";".
+static QString withoutStrayPasswords(QString shown) {
+  static const QRegularExpression stray(QStringLiteral("(password\\s*=)[^;]*"),
+                                        QRegularExpression::CaseInsensitiveOption);
+  return shown.replace(stray, QStringLiteral("\\1"));
+}
+
 QString ConnStrDisplay(const QString& connectionString) {
   const db::connstr::Parsed parsed = db::connstr::Parse(connectionString);
-  if (!parsed.ok) return displayMalformed(connectionString);
+  if (!parsed.ok) return withoutStrayPasswords(displayMalformed(connectionString));
   QString out;
   int copied = 0;
   for (const db::connstr::Pair& p : parsed.pairs) {
@@ -84,7 +94,7 @@ QString ConnStrDisplay(const QString& connectionString) {
       copied = p.end;
     }
   }
-  return out + connectionString.mid(copied);
+  return withoutStrayPasswords(out + connectionString.mid(copied));
 }
 
 QString WithPasswordPart(const QString& connectionString, const QString& password) {

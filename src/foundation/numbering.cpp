@@ -30,12 +30,16 @@ bool noConnection(const char* source) {
 // (insert-if-absent under the primary key, so two first draws cannot both
 // create it), then advanced: the UPDATE holds the row lock until the commit,
 // and the SELECT after it reads the value this transaction wrote.
-bool drawOnce(db::Connection& conn, const QString& code, const QString& by, long& n) {
+// transient: the failure was a conflict or lock wait worth another try (read
+// before the rollback, which forgets the statement's error).
+bool drawOnce(db::Connection& conn, const QString& code, const QString& by, long& n, bool& transient) {
+  transient = false;
   const QDateTime now = vb::Now();
   const QString advance =
       QStringLiteral("UPDATE xxNO SET NoNext = NoNext + 1, UpdDate = ? WHERE NoCode = ? AND NoBy = ?");
-  auto failed = [&conn]() {
+  auto failed = [&conn, &transient]() {
     const db::Error e = conn.LastError();
+    transient = e.Transient();
     if (conn.InTransaction()) conn.RollbackTrans();
     vb::Err().Raise(e.Number, e.Description, e.Source);
     return false;
@@ -45,7 +49,10 @@ bool drawOnce(db::Connection& conn, const QString& code, const QString& by, long
     return raise(db::errStatementFailed, why, "getNoMDB");
   };
 
-  if (!conn.BeginTrans()) return false;
+  if (!conn.BeginTrans()) {
+    transient = conn.LastError().Transient();
+    return false;
+  }
   long long affected = 0;
   if (!conn.Execute(advance, affected, {now, code, by})) return failed();
   if (affected == 0) {
@@ -96,8 +103,9 @@ bool getNoMDB(const std::shared_ptr<db::Connection>& conn, const QString& NoCode
     // The keys as their literals were: trimmed.
     const QString code = vb::Trim(NoCode), by = vb::Trim(NoBy);
     for (int attempt = 1; attempt <= kAttempts; ++attempt) {
-      ok = drawOnce(*conn, code, by, n);
-      if (ok || !conn->LastError().Transient()) break;
+      bool transient = false;
+      ok = drawOnce(*conn, code, by, n, transient);
+      if (ok || !transient) break;
       QThread::msleep(5 * attempt);
     }
   }

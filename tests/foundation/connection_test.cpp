@@ -93,6 +93,8 @@ TEST(ConnStrDisplayTest, PasswordValuesAreLeftOut) {
       // Strings the reader cannot take apart.
       {"Provider=SQLOLEDB;Data Source;Password=abc;", "Provider=SQLOLEDB;Data Source;Password=;"},
       {"Provider=SQLOLEDB;Password=\"a;bc", "Provider=SQLOLEDB;Password="},
+      // A password inside another value, where a ";" is missing.
+      {"Provider=SQLOLEDB;User ID=sa Password=s3cr;Data Source=s", "Provider=SQLOLEDB;User ID=sa Password=;Data Source=s"},
   };
   for (const auto& [cs, shown] : cases) EXPECT_EQ(ConnStrDisplay(cs), shown) << cs.toStdString();
 }
