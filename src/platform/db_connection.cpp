@@ -347,16 +347,16 @@ bool Connection::Open(const QString& connectionString, const QString& userID, co
 
 bool Connection::openSession(const QString& connectionString, const QString& userID,
                              const QString& password) {
-  const connstr::Spec spec = connstr::Resolve(connectionString);
-  provider_ = spec.provider;
-  if (spec.target == connstr::Target::Invalid) return fail(spec.errorNumber, spec.error);
+  const connstr::Endpoint endpoint = connstr::Resolve(connectionString);
+  provider_ = endpoint.provider;
+  if (endpoint.target == connstr::Target::Invalid) return fail(endpoint.errorNumber, endpoint.error);
 
-  const QString pw = password.isEmpty() ? spec.password : password;
-  const QString user = userID.isEmpty() ? spec.user : userID;
+  const QString pw = password.isEmpty() ? endpoint.password : password;
+  const QString user = userID.isEmpty() ? endpoint.user : userID;
 
   auto session = std::make_shared<Session>();
   session->name = QStringLiteral("bvr_db_%1").arg(++connectionCounter);
-  session->dataSource = spec.dataSource;
+  session->dataSource = endpoint.dataSource;
   for (connstr::Pair p : connstr::Parse(connectionString).pairs) {
     if (connstr::IsPasswordKey(p.key)) continue;
     p.value = connstr::WithoutPasswords(p.value);
@@ -364,7 +364,7 @@ bool Connection::openSession(const QString& connectionString, const QString& use
   }
 
   QString driver;
-  switch (spec.target) {
+  switch (endpoint.target) {
     case connstr::Target::SQLite:
       session->engine = Engine::SQLite;
       driver = QStringLiteral("QSQLITE");
@@ -390,17 +390,17 @@ bool Connection::openSession(const QString& connectionString, const QString& use
     const long timeout = ConnectionTimeout < 0 ? 0 : ConnectionTimeout;
     switch (session->engine) {
       case Engine::SQLite: {
-        const QFileInfo file(spec.file);
+        const QFileInfo file(endpoint.file);
         if (!file.exists() || !file.isFile())
           return fail(errProviderFailed,
-                      QStringLiteral("The database file \"%1\" does not exist.").arg(spec.file));
-        d.setDatabaseName(spec.file);
+                      QStringLiteral("The database file \"%1\" does not exist.").arg(endpoint.file));
+        d.setDatabaseName(endpoint.file);
         break;
       }
       case Engine::PostgreSQL: {
-        if (!spec.host.isEmpty()) d.setHostName(spec.host);
-        if (spec.port > 0) d.setPort(spec.port);
-        d.setDatabaseName(spec.database);
+        if (!endpoint.host.isEmpty()) d.setHostName(endpoint.host);
+        if (endpoint.port > 0) d.setPort(endpoint.port);
+        d.setDatabaseName(endpoint.database);
         d.setUserName(user);
         d.setPassword(pw);
         // libpq waits at least 2 seconds; 0 waits without limit.
@@ -408,7 +408,7 @@ bool Connection::openSession(const QString& connectionString, const QString& use
         break;
       }
       default: {
-        QString odbc = spec.odbc;
+        QString odbc = endpoint.odbc;
         if (!userID.isEmpty()) odbc += QStringLiteral(";UID=") + connstr::OdbcValue(userID);
         d.setDatabaseName(connstr::QtOdbcName(odbc));
         // Qt appends ";PWD=" and the password to the string it hands the

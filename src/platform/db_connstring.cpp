@@ -181,7 +181,7 @@ void appendOdbc(QString& out, const QString& key, const QString& value) {
 
 // The ODBC bridge: the string is an ODBC string already; the OLE DB names of
 // the common keywords become their ODBC names.
-bool buildBridge(const Parsed& p, Spec& spec) {
+bool buildBridge(const Parsed& p, Endpoint& endpoint) {
   QString out;
   for (const Pair& pair : p.pairs) {
     const QString& k = pair.key;
@@ -189,13 +189,13 @@ bool buildBridge(const Parsed& p, Spec& spec) {
     if (is(k, {"Extended Properties"})) {
       const Parsed inner = Parse(pair.value);
       if (!inner.ok) {
-        spec.errorNumber = adErrInvalidArgument;
-        spec.error = QStringLiteral("The Extended Properties of the connection string are malformed.");
+        endpoint.errorNumber = adErrInvalidArgument;
+        endpoint.error = QStringLiteral("The Extended Properties of the connection string are malformed.");
         return false;
       }
       for (const Pair& e : inner.pairs) {
         if (IsPasswordKey(e.key)) {
-          spec.password = e.value;
+          endpoint.password = e.value;
           continue;
         }
         appendOdbc(out, e.key, e.value);
@@ -212,15 +212,15 @@ bool buildBridge(const Parsed& p, Spec& spec) {
       appendOdbc(out, k, pair.value);
   }
   if (out.isEmpty()) {
-    spec.errorNumber = adErrInvalidArgument;
-    spec.error = QStringLiteral("The ODBC connection string names no data source or driver.");
+    endpoint.errorNumber = adErrInvalidArgument;
+    endpoint.error = QStringLiteral("The ODBC connection string names no data source or driver.");
     return false;
   }
-  spec.odbc = out;
+  endpoint.odbc = out;
   return true;
 }
 
-void buildSqlServer(const Parsed& p, Spec& spec) {
+void buildSqlServer(const Parsed& p, Endpoint& endpoint) {
   QString out;
   const QString driver = p.value(QStringLiteral("Driver"));
   appendOdbc(out, QStringLiteral("Driver"), driver.isEmpty() ? QString::fromLatin1(kSqlServerDriver) : driver);
@@ -234,8 +234,8 @@ void buildSqlServer(const Parsed& p, Spec& spec) {
       integrated.compare(u"yes", Qt::CaseInsensitive) == 0 ||
       p.value(QStringLiteral("Trusted_Connection")).compare(u"yes", Qt::CaseInsensitive) == 0) {
     appendOdbc(out, QStringLiteral("Trusted_Connection"), QStringLiteral("yes"));
-  } else if (!spec.user.isEmpty()) {
-    appendOdbc(out, QStringLiteral("UID"), spec.user);
+  } else if (!endpoint.user.isEmpty()) {
+    appendOdbc(out, QStringLiteral("UID"), endpoint.user);
   }
   const QString app = p.value(QStringLiteral("Application Name"));
   if (!app.isEmpty()) appendOdbc(out, QStringLiteral("APP"), app);
@@ -245,20 +245,20 @@ void buildSqlServer(const Parsed& p, Spec& spec) {
   if (!encrypt.isEmpty()) appendOdbc(out, QStringLiteral("Encrypt"), encrypt);
   const QString trust = firstOf(p, {"TrustServerCertificate", "Trust Server Certificate"});
   if (!trust.isEmpty()) appendOdbc(out, QStringLiteral("TrustServerCertificate"), trust);
-  spec.odbc = out;
+  endpoint.odbc = out;
 }
 
-void buildOracle(const Parsed& p, Spec& spec) {
+void buildOracle(const Parsed& p, Endpoint& endpoint) {
   QString out;
   const QString driver = p.value(QStringLiteral("Driver"));
   appendOdbc(out, QStringLiteral("Driver"), driver.isEmpty() ? QString::fromLatin1(kOracleDriver) : driver);
   const QString tns = firstOf(p, {"Data Source", "DBQ", "Server"});
   if (!tns.isEmpty()) appendOdbc(out, QStringLiteral("DBQ"), tns);
-  if (!spec.user.isEmpty()) appendOdbc(out, QStringLiteral("UID"), spec.user);
-  spec.odbc = out;
+  if (!endpoint.user.isEmpty()) appendOdbc(out, QStringLiteral("UID"), endpoint.user);
+  endpoint.odbc = out;
 }
 
-bool buildPostgres(const Parsed& p, Spec& spec) {
+bool buildPostgres(const Parsed& p, Endpoint& endpoint) {
   QString host = firstOf(p, {"Data Source", "Server", "Host"});
   QString port = p.value(QStringLiteral("Port"));
   if (host.startsWith(u'[')) {  // [::1]:5432
@@ -272,18 +272,18 @@ bool buildPostgres(const Parsed& p, Spec& spec) {
     if (port.isEmpty()) port = host.mid(colon + 1);
     host = host.left(colon);
   }
-  spec.host = host.trimmed();
+  endpoint.host = host.trimmed();
   if (!port.trimmed().isEmpty()) {
     bool ok = false;
     const int value = port.trimmed().toInt(&ok);
     if (!ok || value <= 0 || value > 65535) {
-      spec.errorNumber = adErrInvalidArgument;
-      spec.error = QStringLiteral("The port of the PostgreSQL server is not a number from 1 to 65535.");
+      endpoint.errorNumber = adErrInvalidArgument;
+      endpoint.error = QStringLiteral("The port of the PostgreSQL server is not a number from 1 to 65535.");
       return false;
     }
-    spec.port = value;
+    endpoint.port = value;
   }
-  spec.database = firstOf(p, {"Initial Catalog", "Location", "Database"});
+  endpoint.database = firstOf(p, {"Initial Catalog", "Location", "Database"});
   return true;
 }
 
@@ -294,82 +294,82 @@ QString reportedPostgres(const QString& provider) {
 
 }  // namespace
 
-Spec Resolve(const QString& connectionString) {
-  Spec spec;
+Endpoint Resolve(const QString& connectionString) {
+  Endpoint endpoint;
   if (connectionString.trimmed().isEmpty()) {
-    spec.errorNumber = adErrInvalidArgument;
-    spec.error = QStringLiteral("The connection string is empty.");
-    return spec;
+    endpoint.errorNumber = adErrInvalidArgument;
+    endpoint.error = QStringLiteral("The connection string is empty.");
+    return endpoint;
   }
   const Parsed p = Parse(connectionString);
   if (!p.ok) {
-    spec.errorNumber = adErrInvalidArgument;
-    spec.error = p.error;
-    return spec;
+    endpoint.errorNumber = adErrInvalidArgument;
+    endpoint.error = p.error;
+    return endpoint;
   }
   if (p.pairs.isEmpty()) {
-    spec.errorNumber = adErrInvalidArgument;
-    spec.error = QStringLiteral("The connection string is empty.");
-    return spec;
+    endpoint.errorNumber = adErrInvalidArgument;
+    endpoint.error = QStringLiteral("The connection string is empty.");
+    return endpoint;
   }
   for (const Pair& pair : p.pairs)
-    if (IsPasswordKey(pair.key)) spec.password = pair.value;
-  spec.user = firstOf(p, {"User ID", "UID", "User", "Username"});
-  spec.dataSource = firstOf(p, {"Data Source", "Server", "Address", "Addr", "Network Address",
+    if (IsPasswordKey(pair.key)) endpoint.password = pair.value;
+  endpoint.user = firstOf(p, {"User ID", "UID", "User", "Username"});
+  endpoint.dataSource = firstOf(p, {"Data Source", "Server", "Address", "Addr", "Network Address",
                                 "Host", "DSN", "DBQ"});
 
   QString provider = p.value(QStringLiteral("Provider"));
   if (provider.isEmpty()) provider = QStringLiteral("MSDASQL");  // ADO's default provider
 
   auto fail = [&](long number, const QString& text) {
-    spec.target = Target::Invalid;
-    spec.errorNumber = number;
-    spec.error = text;
-    return spec;
+    endpoint.target = Target::Invalid;
+    endpoint.errorNumber = number;
+    endpoint.error = text;
+    return endpoint;
   };
 
   if (provider.compare(u"sqlite", Qt::CaseInsensitive) == 0 || startsWith(provider, "sqlite.")) {
-    spec.provider = QStringLiteral("SQLite");
-    spec.file = p.value(QStringLiteral("Data Source"));
-    if (spec.file.isEmpty())
+    endpoint.provider = QStringLiteral("SQLite");
+    endpoint.file = p.value(QStringLiteral("Data Source"));
+    if (endpoint.file.isEmpty())
       return fail(adErrInvalidArgument, QStringLiteral("The SQLite connection string names no Data Source file."));
-    spec.target = Target::SQLite;
-    return spec;
+    endpoint.target = Target::SQLite;
+    return endpoint;
   }
   if (startsWith(provider, "microsoft.jet") || startsWith(provider, "microsoft.ace")) {
-    spec.provider = provider;
+    endpoint.provider = provider;
     return fail(adErrProviderNotFound,
                 QStringLiteral("Access database files cannot be opened on this platform (provider %1, file \"%2\"). "
                                "Use an SQLite file instead.")
-                    .arg(provider, spec.dataSource));
+                    .arg(provider, endpoint.dataSource));
   }
   if (startsWith(provider, "msdasql")) {
-    spec.provider = withVersion(provider.toUpper());
-    if (!buildBridge(p, spec)) return fail(spec.errorNumber, spec.error);
-    spec.target = Target::ODBC;
-    return spec;
+    endpoint.provider = withVersion(provider.toUpper());
+    if (!buildBridge(p, endpoint)) return fail(endpoint.errorNumber, endpoint.error);
+    endpoint.target = Target::ODBC;
+    return endpoint;
   }
   if (startsWith(provider, "sqloledb") || startsWith(provider, "sqlncli") ||
       startsWith(provider, "msoledbsql")) {
-    spec.provider = withVersion(provider.toUpper());
-    buildSqlServer(p, spec);
-    spec.target = Target::ODBC;
-    return spec;
+    endpoint.provider = withVersion(provider.toUpper());
+    buildSqlServer(p, endpoint);
+    endpoint.target = Target::ODBC;
+    return endpoint;
   }
   if (startsWith(provider, "msdaora")) {
-    spec.provider = withVersion(provider.toUpper());
-    buildOracle(p, spec);
-    spec.target = Target::ODBC;
-    return spec;
+    endpoint.provider = withVersion(provider.toUpper());
+    buildOracle(p, endpoint);
+    endpoint.target = Target::ODBC;
+    return endpoint;
   }
   const bool pgProvider = provider.contains(u"postgres", Qt::CaseInsensitive) || startsWith(provider, "pgnp");
   if (pgProvider || connectionString.indexOf(u"postgresql", 1, Qt::CaseInsensitive) > 0) {
-    spec.provider = reportedPostgres(provider);
-    if (!buildPostgres(p, spec)) return fail(spec.errorNumber, spec.error);
-    spec.target = Target::PostgreSQL;
-    return spec;
+    endpoint.provider = reportedPostgres(provider);
+    if (!buildPostgres(p, endpoint)) return fail(endpoint.errorNumber, endpoint.error);
+    endpoint.target = Target::PostgreSQL;
+    return endpoint;
   }
-  spec.provider = provider;
+  endpoint.provider = provider;
   return fail(adErrProviderNotFound,
               QStringLiteral("Provider cannot be found. It may not be properly installed. (%1)").arg(provider));
 }

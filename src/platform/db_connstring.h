@@ -39,7 +39,7 @@ QString OdbcValue(const QString& value);
 enum class Target { Invalid, SQLite, PostgreSQL, ODBC };
 
 // What the provider of a connection string asks for.
-struct Spec {
+struct Endpoint {
   Target target = Target::Invalid;
   long errorNumber = 0;
   QString error;      // never holds a password
@@ -57,7 +57,7 @@ struct Spec {
   QString odbc;
 };
 
-Spec Resolve(const QString& connectionString);
+Endpoint Resolve(const QString& connectionString);
 
 // What to hand Qt's ODBC driver for an ODBC string: Qt takes a string that
 // names no driver and no server for a DSN name and puts "DSN=" before it.

@@ -26,7 +26,6 @@
 #include "platform/vb.h"
 #include "storage/fdSIN.h"
 #include "storage/fdSIN_H.h"
-#include "storage/save_order.h"
 
 namespace {
 

@@ -272,6 +272,7 @@ bool fmBVR640::MarkImportedOrderLines(const QString& procName) {
   for (int r : imported) {
     long long changed = 0;
     vb::Err().Clear();
+    if (!G.gConn) vb::Err().Raise(db::adErrInvalidConnection, QStringLiteral("沒有資料庫連線"));
     if (!G.gConn ||
         !G.gConn->Execute(order + QStringLiteral("   and vurno = ") + QuotStr(cell(fgItem, r, itemcol::VURNo)), changed)) {
       ErrReport(procName);

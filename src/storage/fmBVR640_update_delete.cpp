@@ -8,7 +8,6 @@
 
 #include "entry/line_rules.h"
 #include "foundation/codes.h"
-#include "foundation/dates.h"
 #include "foundation/errors.h"
 #include "foundation/globals.h"
 #include "foundation/gridbind.h"

@@ -7,7 +7,7 @@
 #include "platform/db_connstring.h"
 
 using db::connstr::Resolve;
-using db::connstr::Spec;
+using db::connstr::Endpoint;
 using db::connstr::Target;
 
 namespace {
@@ -20,7 +20,7 @@ struct Row {
   long error;
 };
 
-QString detailOf(const Spec& s) {
+QString detailOf(const Endpoint& s) {
   switch (s.target) {
     case Target::SQLite: return s.file;
     case Target::PostgreSQL: return QStringLiteral("%1|%2|%3").arg(s.host).arg(s.port).arg(s.database);
@@ -77,7 +77,7 @@ const Row kRows[] = {
 TEST(DbConnectionString, ProviderTable) {
   for (const Row& row : kRows) {
     SCOPED_TRACE(row.text);
-    const Spec s = Resolve(QString::fromUtf8(row.text));
+    const Endpoint s = Resolve(QString::fromUtf8(row.text));
     EXPECT_EQ(s.target, row.target);
     EXPECT_EQ(s.errorNumber, row.error);
     EXPECT_EQ(s.provider, QString::fromUtf8(row.provider));
@@ -101,13 +101,13 @@ TEST(DbConnectionString, PasswordNeverInBuiltStringsOrErrors) {
   for (const char* text : secrets) {
     SCOPED_TRACE(text);
     const QString s = QString::fromUtf8(text);
-    const Spec spec = Resolve(s);
-    EXPECT_FALSE(spec.odbc.contains(u"S3cr#t"));
-    EXPECT_FALSE(spec.error.contains(u"S3cr#t"));
-    EXPECT_FALSE(spec.dataSource.contains(u"S3cr#t"));
+    const Endpoint endpoint = Resolve(s);
+    EXPECT_FALSE(endpoint.odbc.contains(u"S3cr#t"));
+    EXPECT_FALSE(endpoint.error.contains(u"S3cr#t"));
+    EXPECT_FALSE(endpoint.dataSource.contains(u"S3cr#t"));
     EXPECT_FALSE(db::connstr::WithoutPasswords(s).contains(u"S3cr#t"));
-    if (spec.errorNumber == 0) {
-      EXPECT_EQ(spec.password, QStringLiteral("S3cr#t"));
+    if (endpoint.errorNumber == 0) {
+      EXPECT_EQ(endpoint.password, QStringLiteral("S3cr#t"));
     }
   }
 }
@@ -149,7 +149,7 @@ TEST(DbConnectionString, OdbcValuesAreBracedWhenNeeded) {
   EXPECT_EQ(db::connstr::OdbcValue(QStringLiteral("x}y")), QStringLiteral("{x}}y}"));
   EXPECT_EQ(db::connstr::OdbcValue(QStringLiteral(" pad")), QStringLiteral("{ pad}"));
   // A value cannot smuggle in a keyword of its own.
-  const Spec s = Resolve(QStringLiteral("Provider=SQLOLEDB;Data Source=\"srv;Trusted_Connection=yes\";User ID=u"));
+  const Endpoint s = Resolve(QStringLiteral("Provider=SQLOLEDB;Data Source=\"srv;Trusted_Connection=yes\";User ID=u"));
   EXPECT_EQ(s.odbc, QStringLiteral("Driver={ODBC Driver 18 for SQL Server};Server={srv;Trusted_Connection=yes};UID=u"));
 }
 
