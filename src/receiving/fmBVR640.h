@@ -356,6 +356,33 @@ class fmBVR640 : public Form {
  public:
 
   // =========================================================================
+  // Document prints: every button is bound in printing/fmBVR640_print_frame.cpp;
+  // the frame the layouts share is printing/print_frame.h. Each group of
+  // layouts is defined in its own file of printing/.
+  // =========================================================================
+  // The receiving slip (fmBVR640_print_slip.cpp).
+  void cmdPrintQ_Click();
+  // Purchase order form 1, two to a sheet, purchase request (fmBVR640_print_order1.cpp).
+  void cmdPrintI1_Click();
+  void cmdPrintID_Click();
+  void cmdPrintP_Click();
+  // Purchase order form 2, delivery notes 5 and 6 (fmBVR640_print_order2.cpp).
+  void cmdPrintI2_Click();
+  void cmdPrintI5_Click();
+  void cmdPrintI6_Click();
+  // The catering purchase order (fmBVR640_print_catering.cpp).
+  void cmdPrintI3_Click();
+  void cmdPrintI3I_Click();
+  // Store purchase order 7, store order form 8 (fmBVR640_print_store.cpp).
+  void cmdPrintI7_Click();
+  void cmdPrintI8_Click();
+  // The form-fill prints: the shown, every listed and the selected documents
+  // (fmBVR640_print_formfill.cpp).
+  void cmdPrintQ2_Click();
+  void cmdPrintQ2_ALL_Click();
+  void cmdPrintQ2B_Click();
+
+  // =========================================================================
   // Browse-list print (printing/fmBVR640_list_print.cpp).
   // =========================================================================
   void cmdPrint_Click();

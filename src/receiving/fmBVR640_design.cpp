@@ -208,7 +208,7 @@ void fmBVR640::DesignCaptions() {
            &cmdVURF4,    &cmdVURF5,    &cmdVURF6,      &cmdKiloTransfer, &cmdExportQRV, &cmdExportCSV,
            &cmdExportCSV1, &cmdPrintQ, &cmdPrintQ2,    &cmdPrintQ2B,   &cmdPrintP,   &cmdPrintI1,
            &cmdPrintI2,  &cmdPrintI3,  &cmdPrintI3I,   &cmdPrintI5,    &cmdPrintI6,  &cmdPrintI7,
-           &cmdPrintI8,  &cmdPrintID,  &elaMsg})
+           &cmdPrintI8,  &cmdPrintID,  &cmdPrint,    &elaMsg})
     c->CausesValidation = false;
 
   // List page.
