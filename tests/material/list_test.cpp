@@ -38,13 +38,6 @@ class MaterialList : public MaterialWindowTest {
              rows.join(QStringLiteral(", ")));
   }
 
-  fmBVR380& open() {
-    fmBVR380& f = DefaultInstance<fmBVR380>();
-    f.Load();
-    EXPECT_TRUE(QTest::qWaitForWindowActive(f.window(), 2000));
-    return f;
-  }
-
   // A click on the query button, the conditions typed into the query window
   // and its query button pressed; after acts once that window has closed.
   void query(fmBVR380& f, const std::function<void(fmQuery&)>& fill,
@@ -60,7 +53,7 @@ class MaterialList : public MaterialWindowTest {
     ClickOn(f.cmdQuery);
   }
   // Every material listed, the first one shown.
-  fmBVR380& browse() {
+  fmBVR380& queried() {
     fmBVR380& f = open();
     query(f, [](fmQuery&) {});
     return f;
@@ -116,7 +109,7 @@ TEST_P(MaterialList, AQueryListsTheMatchingMaterialsAndShowsTheFirst) {
 }
 
 TEST_P(MaterialList, AQueryThatIsCancelledOrFindsNothing) {
-  fmBVR380& f = browse();
+  fmBVR380& f = queried();
   f.fgList.Row = 4;
   // Nothing matches: the conditions window says so and stays for a correction.
   {
@@ -156,7 +149,7 @@ TEST_P(MaterialList, AQueryThatIsCancelledOrFindsNothing) {
 }
 
 TEST_P(MaterialList, NavigationByButtonsAndKeys) {
-  fmBVR380& f = browse();
+  fmBVR380& f = queried();
   struct Case {
     int from;
     std::function<void()> act;
@@ -206,7 +199,7 @@ TEST_P(MaterialList, NavigationByButtonsAndKeys) {
 }
 
 TEST_P(MaterialList, ARowChangeShowsTheMaterialOnlyInBrowseMode) {
-  fmBVR380& f = browse();
+  fmBVR380& f = queried();
   ClickCell(f.fgList, 3, vlVURNo);
   EXPECT_EQ(f.txtVURNo.Text(), "M03");
   EXPECT_EQ(f.elaMsg.Caption(), "第3/25筆資料");
@@ -241,7 +234,7 @@ TEST_P(MaterialList, ARowChangeShowsTheMaterialOnlyInBrowseMode) {
 }
 
 TEST_P(MaterialList, AmountsFollowTheAmountFormat) {
-  fmBVR380& f = browse();
+  fmBVR380& f = queried();
   ClickCell(f.fgList, 2, vlVURNo);
   EXPECT_EQ(f.txtBuyPrice.Text(), "1,235");
   EXPECT_EQ(f.txtSalePrice.Text(), f.fgList.TextMatrix(2, vlSalePrice));
@@ -249,7 +242,7 @@ TEST_P(MaterialList, AmountsFollowTheAmountFormat) {
 }
 
 TEST_P(MaterialList, CaptionClicksMarkPrintColumnsOrSort) {
-  fmBVR380& f = browse();
+  fmBVR380& f = queried();
   f.SetPrintCfgMode();
   G.gbPrintFieldMode = true;
   clickCaption(f.fgList, vlVURName);
@@ -268,7 +261,7 @@ TEST_P(MaterialList, CaptionClicksMarkPrintColumnsOrSort) {
 }
 
 TEST_P(MaterialList, EnterAndADoubleClickShowTheRecordPage) {
-  fmBVR380& f = browse();
+  fmBVR380& f = queried();
   ClickCell(f.fgList, 4, vlVURNo);
   key(f, Qt::Key_Return);
   EXPECT_EQ(f.tabPage.CurrTab(), 0);

@@ -6,7 +6,6 @@
 
 #include "dialogs/dialogs_testing.h"
 #include "dialogs/frmCombo.h"
-#include "foundation/gridbind.h"
 #include "material/fmBVR380.h"
 #include "material/material_testing.h"
 #include "platform/system.h"
@@ -37,19 +36,9 @@ class MaterialPicture : public MaterialWindowTest {
     ASSERT_TRUE(pics.isValid());
   }
 
-  fmBVR380& open() {
-    fmBVR380& f = DefaultInstance<fmBVR380>();
-    f.Load();
-    EXPECT_TRUE(QTest::qWaitForWindowActive(f.window(), 2000));
-    return f;
-  }
-  // The list as a query leaves it, the first material shown, page 0 in front.
-  fmBVR380& browse() {
-    fmBVR380& f = open();
-    EXPECT_TRUE(LoadFG(f.fgList, f.mvListSQL + QStringLiteral(" Order By vurno ")));
-    f.fgList.Row = 1;
-    f.SetBrowseMode();
-    f.DataDisp();
+  // Browsing, with the page of the boxes and the picture in front.
+  fmBVR380& onBoxes() {
+    fmBVR380& f = browse();
     f.tabPage.CurrTab = 0;
     return f;
   }
@@ -71,7 +60,7 @@ class MaterialPicture : public MaterialWindowTest {
 };
 
 TEST_P(MaterialPicture, AChosenPictureIsCopiedIntoThePictureFolder) {
-  fmBVR380& f = browse();  // the choice works in browse mode too
+  fmBVR380& f = onBoxes();  // the choice works in browse mode too
   const QString source = picture(pics.filePath("a.jpg"), Qt::red);
   const QStringList before = entries(dat());
   prompts.answerOpenFile(source);
@@ -123,7 +112,7 @@ TEST_P(MaterialPicture, AChosenPictureIsCopiedIntoThePictureFolder) {
 
 TEST_P(MaterialPicture, ACopyThatFailsIsToldAndChangesNothing) {
   setParam(QStringLiteral("ImageFilePath"), QStringLiteral("PICS\\"));  // no such folder
-  fmBVR380& f = browse();
+  fmBVR380& f = onBoxes();
   f.txtImageFile.Text = "old.jpg";
   prompts.answerOpenFile(picture(pics.filePath("a.jpg"), Qt::red));
   doubleClick(f.Image1);
@@ -179,7 +168,7 @@ TEST_P(MaterialPicture, TheRecordShownBringsItsPicture) {
   db->exec("UPDATE VUR SET ImageFile = 'm1.png' WHERE VURNo = 'M001'");
   db->exec("UPDATE VUR SET ImageFile = 'gone.png' WHERE VURNo = 'M002'");
   db->exec("UPDATE VUR SET ImageFile = '../x.jpg' WHERE VURNo = 'M003'");
-  fmBVR380& f = browse();
+  fmBVR380& f = onBoxes();
   EXPECT_EQ(colourOf(f.Image1.Picture()), 'r');
   f.cmdAddnew_Click();  // the boxes cleared, the picture kept
   EXPECT_EQ(f.txtImageFile.Text(), "");
@@ -196,7 +185,7 @@ TEST_P(MaterialPicture, TheStorePickerListsTheStoresWhileARecordIsOpen) {
   db->exec("INSERT INTO Corp (CompNo, CompName, CompSName, DeptNo, StockNo, Remark) VALUES "
            "('B02', '第二公司', '第二', '', 0, '002'), ('C1', '短碼', '短', '', 0, '009'), "
            "('C0001', '長碼', '長', '', 0, '008')");
-  fmBVR380& f = browse();
+  fmBVR380& f = onBoxes();
   ModalDriver driver;  // a picker opened without a step fails the test
   doubleClick(f.txtStoreID);
   EXPECT_TRUE(driver.Opened().isEmpty());

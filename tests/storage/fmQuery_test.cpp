@@ -288,6 +288,7 @@ TEST_P(QueryConditions, TheBuiltInUserGetsOnlyTheCompanyPreset) {
 TEST_P(QueryConditions, TheMaterialWindowsGetConditionsOverTheMaterials) {
   // The department preset and the receiving boxes play no part for them.
   ASSERT_TRUE(SaveSetting("VUR", "A1", "DEFDEPTNO", "A01002"));
+  db->exec("INSERT INTO VUR (VURNo, VURName, LTYPE, VURFlag) VALUES ('M005', 'Bob''s 麵粉', '07', 'Y')");
   const auto materials = [&](const QString& where) {
     QStringList out;
     auto rs = G.gConn->Execute("SELECT VURNo FROM VUR " + where + " ORDER BY VURNo");
@@ -300,17 +301,18 @@ TEST_P(QueryConditions, TheMaterialWindowsGetConditionsOverTheMaterials) {
     std::function<void(fmQuery&)> fill;
     QStringList vurs;
   };
-  const QStringList all{"M001", "M002", "M003", "M004"};
+  const QStringList all{"M001", "M002", "M003", "M004", "M005"};
   const Result first = query([&] { EXPECT_EQ(q.txtGLCOM1.Text(), "A01002"); }, QStringLiteral("VUR"));
   ASSERT_TRUE(first.ok);
   EXPECT_EQ(first.where, " Where  1 = 1 ");
-  EXPECT_EQ(first.count, 4);
+  EXPECT_EQ(first.count, 5);
 
   const std::vector<Case> cases{
-      {"number from", [](fmQuery& f) { f.txtVURNoB.Text = "M002"; }, {"M002", "M003", "M004"}},
+      {"number from", [](fmQuery& f) { f.txtVURNoB.Text = "M003"; }, {"M003", "M004", "M005"}},
       {"number range", [](fmQuery& f) { f.txtVURNoB.Text = "M002"; f.txtVURNoE.Text = "M003"; }, {"M002", "M003"}},
       {"name prefix", [](fmQuery& f) { f.txtVURName.Text = "雞"; }, {"M002"}},
       {"category prefix", [](fmQuery& f) { f.txtLType.Text = "05"; }, {"M002", "M003", "M004"}},
+      {"an apostrophe in a name", [](fmQuery& f) { f.txtVURName.Text = "Bob's"; }, {"M005"}},
       {"receiving boxes add nothing",
        [](fmQuery& f) {
          f.txtSuppNo.Text = "S99";
@@ -338,11 +340,11 @@ TEST_P(QueryConditions, TheMaterialWindowsGetConditionsOverTheMaterials) {
     EXPECT_EQ(r.count, c.vurs.size());
   }
 
-  // Typed text stays a literal; nothing matching keeps the window open.
+  // Nothing matching keeps the window open.
   const Result none = show(
       [&] {
         ClearInputs(q);
-        q.txtVURName.Text = "x' OR '1'='1";
+        q.txtLType.Text = "99";
         q.cmdOK.PerformClick();
         EXPECT_TRUE(Shown(q));
         EXPECT_EQ(prompts.boxPrompts(), QStringList{"找不到資料"});
