@@ -107,5 +107,7 @@ void fmBVR380::RefreshFGListRow() {
   // The dates of the row come in the display calendar, as a query shows
   // them, so that the row shown and saved again keeps its purchase date.
   LoadFGRow(fgList, mvListSQL + QStringLiteral(" Where RNo = ") + vb::PlainNumber(vb::Val(txtRNo.Text())));
+  // The boxes hold the material just saved, the one of this row.
+  mvShownRow = fgList.Row;
   elaMsg.Caption = RecordCounter();
 }

@@ -231,6 +231,16 @@ TEST_P(MaterialList, ARowChangeShowsTheMaterialOnlyInBrowseMode) {
   EXPECT_EQ(f.txtVURNo.Text(), "");
   f.cmdCancel_Click();
   EXPECT_EQ(f.txtVURNo.Text(), "M08");  // back in browse mode, the current row
+
+  // After an add the boxes hold the new material: the row shown before
+  // shows its own again.
+  f.cmdAddnew_Click();
+  f.txtVURNo.Text = "N01";
+  f.cmdExec_Click();
+  ASSERT_EQ(f.mvMode, "BROWSEMODE");
+  EXPECT_EQ(f.fgList.Row(), 26);
+  ClickCell(f.fgList, 8, vlVURNo);
+  EXPECT_EQ(f.txtVURNo.Text(), "M08");
 }
 
 TEST_P(MaterialList, AmountsFollowTheAmountFormat) {
