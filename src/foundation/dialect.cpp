@@ -71,6 +71,10 @@ QString SqlLeft(const QString& expr, int n) {
   return SqlSubstr(expr, 1, n);
 }
 
+QString SqlLength(const QString& expr) {
+  return (is(kACCESS) || sqlServer() ? QStringLiteral("len(") : QStringLiteral("length(")) + expr + u')';
+}
+
 namespace {
 constexpr QChar kLikeEscape = u'!';
 }

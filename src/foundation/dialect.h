@@ -45,6 +45,8 @@ QString SqlConcat(const QStringList& exprs);
 QString SqlSubstr(const QString& expr, int start, int length);
 // The first n characters of expr.
 QString SqlLeft(const QString& expr, int n);
+// The number of characters of expr.
+QString SqlLength(const QString& expr);
 
 // Typed text made literal inside a LIKE pattern: the wildcard characters it
 // holds (and the escape character) escaped as this database reads them, so a

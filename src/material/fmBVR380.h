@@ -8,7 +8,9 @@
 // layout), fmBVR380_modes.cpp (load, set-up, modes, cancel, exit, keys),
 // fmBVR380_save.cpp (the dialog, the confirm command and the save
 // transactions), fmBVR380_fields.cpp (the entry rules of the boxes),
-// fmBVR380_list.cpp (the list layout, the display of a record, the row reload).
+// fmBVR380_list.cpp (the list layout, the display of a record, the row reload),
+// fmBVR380_browse.cpp (the query, the page toggle, the navigation and the
+// list's events), fmBVR380_picture.cpp (the picture and the store boxes).
 
 #include <QString>
 #include <QVariant>
@@ -246,6 +248,35 @@ class fmBVR380 : public Form {
   void FG2UDT(udtVUR& rec);
   void RefreshFGListRow();
 
+  // ---- The list: query, navigation and its events
+  void cmdQuery_Click();
+  // The query window's material conditions, then the list loaded; false
+  // when the conditions were cancelled or an error stopped it.
+  bool ExecQuery();
+  void cmdBrowse_Click();
+  void cmdFirst_Click();
+  void cmdPrevious_Click();
+  void cmdNext_Click();
+  void cmdLast_Click();
+  void fgList_RowColChange();
+  void fgList_DblClick();
+  void fgList_KeyPress(int& KeyAscii);
+  void fgList_BeforeSort(int Col, int& Order);
+  void fgList_AfterSort(int Col, int Order);
+  // Whether the list holds at least one material (row 0 is the header).
+  bool HasRecords();
+
+  // ---- The picture and the store
+  void Image1_Click();
+  void Image1_DblClick();
+  void txtImageFile_KeyDown(int& KeyCode, int Shift);
+  void txtImageFile_Validate(bool& Cancel);
+  void txtStoreID_DblClick();
+  // The picture folder: the program's folder and mvImageFilePath.
+  QString PictureFolder() const;
+  // Whether a picture name is a bare file name, as the folder is joined to it.
+  static bool IsPictureName(const QString& name);
+
   // ---- Entry rules of the boxes
   void txtLType_DblClick();
   void txtLType_KeyDown(int& KeyCode, int Shift);
@@ -278,6 +309,14 @@ class fmBVR380 : public Form {
 
  private:
   void bindFieldRules();
+  void bindListEvents();
+  void bindPictureAndStore();
+  // The Home, End, Page Up and Page Down keys of the window.
+  void ListKeyDown(int KeyCode);
+  // One move of the list's current row; at the boundary the notice instead.
+  void ListMove(int targetRow, bool atBoundary, const char* notice);
+  // Copies the file chosen in the open dialog into the picture folder.
+  void ChoosePicture();
   void layoutBoxes();
   void setModeCaption(const QString& mode);
   void setCommands(bool addAndQuery, bool browse, bool confirm);
@@ -294,4 +333,6 @@ class fmBVR380 : public Form {
   // Set by DataCheck when a number box was refused: the confirm then stays
   // open for the correction instead of failing the save.
   bool mbNumberRefused = false;
+  // The list row the boxes show; a row change to it again shows nothing anew.
+  int mvShownRow = 0;
 };

@@ -46,6 +46,8 @@ fmBVR380::fmBVR380() : Form("fmBVR380") {
   BVR_ON(elaMsg, Click);
   BVR_ON(tabPage, Switch);
   bindFieldRules();
+  bindListEvents();
+  bindPictureAndStore();
 }
 
 void fmBVR380::Design() {

@@ -8,7 +8,6 @@
 #include "foundation/gridbind.h"
 #include "material/fmBVR380.h"
 #include "platform/err.h"
-#include "platform/system.h"
 #include "platform/vb.h"
 
 namespace {
@@ -76,14 +75,16 @@ void fmBVR380::DataDisp() {
     MousePointer = vbDefault;
     return;
   }
+  mvShownRow = r;
   const std::vector<TextBox*> boxes = listBoxes();
   for (int c = 0; c < vlColumns; ++c) {
     const QString cell = fgList.TextMatrix(r, c);
     boxes[size_t(c)]->Text = isAmountColumn(c) ? vb::Format(QVariant(cell), G.gsAmtFmt) : cell;
   }
   const QString file = txtImageFile.Text;
-  const QString path = sys::AppPath() + QString::fromLatin1(PATHSEP) + mvImageFilePath + file;
-  if (!file.isEmpty() && FileExists(path)) {
+  const QString path = PictureFolder() + file;
+  // A stored name with a folder part names no picture of the folder.
+  if (!file.isEmpty() && IsPictureName(file) && FileExists(path)) {
     vb::Err().Clear();
     Image1.Picture = LoadPicture(path);
     if (vb::Err().Number != 0) {
@@ -106,5 +107,7 @@ void fmBVR380::RefreshFGListRow() {
   // The dates of the row come in the display calendar, as a query shows
   // them, so that the row shown and saved again keeps its purchase date.
   LoadFGRow(fgList, mvListSQL + QStringLiteral(" Where RNo = ") + vb::PlainNumber(vb::Val(txtRNo.Text())));
+  // The boxes hold the material just saved, the one of this row.
+  mvShownRow = fgList.Row;
   elaMsg.Caption = RecordCounter();
 }

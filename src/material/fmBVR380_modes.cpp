@@ -299,6 +299,7 @@ void fmBVR380::Form_QueryUnload(int& Cancel, int UnloadMode) {
 
 void fmBVR380::Form_KeyDown(int& KeyCode, int Shift) {
   (void)Shift;
+  ListKeyDown(KeyCode);
   switch (KeyCode) {
     case vbKeyF4:
       if (cmdCancel.Enabled) cmdCancel_Click();

@@ -11,6 +11,11 @@
 // Every value in it is a literal made by the literal helpers, so nothing a
 // user types reaches a statement as SQL.
 //
+// A caller that passes the table name "VUR" (the material windows) gets the
+// material conditions instead: only the material number range, name and
+// category are offered, the clause names VUR's own columns without an alias,
+// and the count is of materials.
+//
 // One instance (DefaultInstance<fmQuery>()) for the whole run: loaded at the
 // first query and never unloaded afterwards (every close only hides it), so
 // the boxes keep their conditions from one query to the next.
@@ -142,6 +147,12 @@ class fmQuery : public Form {
 
   // Whether the conditions may name the header table h.
   bool HaveSIN_H();
+  // Whether this showing builds the material conditions.
+  bool MaterialQuery() const;
+  // Offers only the material boxes, or every box again.
+  void ArrangeFor(bool material);
+  // The clause of the material boxes, over VUR's own columns.
+  QString BuildVURWhere();
   // The clause of the boxes as they stand.
   QString BuildWhere(bool withHeader);
 

@@ -1,5 +1,5 @@
 // The query button: the WHERE clause of the filled boxes, the count of the
-// lines it matches, and the decision to let it through.
+// lines (or materials) it matches, and the decision to let it through.
 #include "foundation/codes.h"
 #include "foundation/dates.h"
 #include "foundation/dialect.h"
@@ -60,12 +60,28 @@ QString fmQuery::BuildWhere(bool withHeader) {
   return w;
 }
 
+QString fmQuery::BuildVURWhere() {
+  QString w = QStringLiteral(" Where  1 = 1 ");
+  add(w, txtVURNoB, " And VURNo >= ", text);
+  add(w, txtVURNoE, " And VURNo <= ", text);
+  add(w, txtVURName, " And VURName Like ", prefix);
+  add(w, txtLType, " And LType like ", prefix);
+  return w;
+}
+
 void fmQuery::cmdOK_Click() {
-  const bool withHeader = HaveSIN_H();
-  const QString where = BuildWhere(withHeader);
-  QString sql = QStringLiteral("Select count(*) ") + QStringLiteral("From (SIN i Left Join VUR s on i.vurno = s.vurno ) ");
-  if (withHeader) sql += QStringLiteral("   left Join SIN_H h on ( i.SinNo = h.SinNo )");
-  sql += where;
+  QString where;
+  QString sql = QStringLiteral("Select count(*) ");
+  if (MaterialQuery()) {
+    where = BuildVURWhere();
+    sql += QStringLiteral("From VUR ") + where;
+  } else {
+    const bool withHeader = HaveSIN_H();
+    where = BuildWhere(withHeader);
+    sql += QStringLiteral("From (SIN i Left Join VUR s on i.vurno = s.vurno ) ");
+    if (withHeader) sql += QStringLiteral("   left Join SIN_H h on ( i.SinNo = h.SinNo )");
+    sql += where;
+  }
 
   db::Connection* conn = MainConn();
   std::shared_ptr<db::Recordset> rs = conn ? conn->Execute(sql) : nullptr;

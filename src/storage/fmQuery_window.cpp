@@ -183,6 +183,7 @@ bool fmQuery::SetQuery(const QString& pvQueryTable, QString& pvWhere, double& pv
   bool result = false;
   Load();
   mvQueryTable = pvQueryTable;
+  ArrangeFor(MaterialQuery());
   mvMaxRows = 2000;
   mbConfirmed = false;
   vb::Err().Clear();

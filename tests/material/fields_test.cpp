@@ -14,9 +14,7 @@ class MaterialFields : public MaterialWindowTest {
  protected:
   // The window on its own, in add mode unless told otherwise.
   fmBVR380& open(bool addMode = true) {
-    fmBVR380& f = DefaultInstance<fmBVR380>();
-    f.Load();
-    EXPECT_TRUE(QTest::qWaitForWindowActive(f.window(), 2000));
+    fmBVR380& f = MaterialWindowTest::open();
     if (addMode) f.cmdAddnew_Click();
     return f;
   }

@@ -9,7 +9,9 @@
 
 #include "support/data_fixture.h"
 #include "foundation/globals.h"
+#include "foundation/gridbind.h"
 #include "foundation/messages.h"
+#include "material/fmBVR380.h"
 #include "platform/db.h"
 #include "platform/vb.h"
 #include "support/forms_testing.h"
@@ -72,6 +74,22 @@ class MaterialWindowTest : public DataTest {
     ResetProgramEnded();
     Screen.MousePointer = vbDefault;
     DataTest::TearDown();
+  }
+  // The window on its own (not as the dialog), in its initial mode.
+  fmBVR380& open() {
+    fmBVR380& f = DefaultInstance<fmBVR380>();
+    f.Load();
+    EXPECT_TRUE(QTest::qWaitForWindowActive(f.window(), 2000));
+    return f;
+  }
+  // The list as a query leaves it: every material, the first one shown.
+  fmBVR380& browse() {
+    fmBVR380& f = open();
+    EXPECT_TRUE(LoadFG(f.fgList, f.mvListSQL + QStringLiteral(" Order By vurno ")));
+    f.fgList.Row = 1;
+    f.SetBrowseMode();
+    f.DataDisp();
+    return f;
   }
   // A work parameter of the fixture's table.
   void setParam(const QString& id, const QString& value) {

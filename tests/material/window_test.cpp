@@ -16,21 +16,6 @@ namespace {
 
 class MaterialWindow : public MaterialWindowTest {
  protected:
-  fmBVR380& open() {
-    fmBVR380& f = DefaultInstance<fmBVR380>();
-    f.Load();
-    EXPECT_TRUE(QTest::qWaitForWindowActive(f.window(), 2000));
-    return f;
-  }
-  // The list as a query leaves it: every material, the first one shown.
-  fmBVR380& browse() {
-    fmBVR380& f = open();
-    EXPECT_TRUE(LoadFG(f.fgList, f.mvListSQL + QStringLiteral(" Order By vurno ")));
-    f.fgList.Row = 1;
-    f.SetBrowseMode();
-    f.DataDisp();
-    return f;
-  }
   static QStringList enabledCommands(fmBVR380& f) {
     QStringList out;
     for (CommandButton* b : {&f.cmdAddnew, &f.cmdQuery, &f.cmdUpdate, &f.cmdDelete, &f.cmdPrint, &f.cmdBrowse,

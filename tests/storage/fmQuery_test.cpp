@@ -124,11 +124,6 @@ TEST_P(QueryConditions, ConditionsCombineAndCountLines) {
   ASSERT_TRUE(r.ok);
   EXPECT_EQ(documents(r.where), (QStringList{kDoc1, kDoc3}));
   EXPECT_EQ(r.count, 3);  // the lines of M001 and M002, not the tax line
-
-  // A material window passes its table name and gets the same clause.
-  const Result forVur = query([] {}, QStringLiteral("VUR"));
-  EXPECT_EQ(forVur.where, r.where);
-  EXPECT_EQ(forVur.count, r.count);
 }
 
 TEST_P(QueryConditions, TypedTextOnlyEverBecomesALiteral) {
@@ -288,6 +283,85 @@ TEST_P(QueryConditions, TheBuiltInUserGetsOnlyTheCompanyPreset) {
     EXPECT_EQ(q.txtGLCOM1.Text(), "A01");
     EXPECT_EQ(q.txtGLCOM2.Text(), "");
   });
+}
+
+TEST_P(QueryConditions, TheMaterialWindowsGetConditionsOverTheMaterials) {
+  // The department preset and the receiving boxes play no part for them.
+  ASSERT_TRUE(SaveSetting("VUR", "A1", "DEFDEPTNO", "A01002"));
+  db->exec("INSERT INTO VUR (VURNo, VURName, LTYPE, VURFlag) VALUES ('M005', 'Bob''s 麵粉', '07', 'Y')");
+  const auto materials = [&](const QString& where) {
+    QStringList out;
+    auto rs = G.gConn->Execute("SELECT VURNo FROM VUR " + where + " ORDER BY VURNo");
+    EXPECT_TRUE(rs) << qPrintable(where);
+    for (; rs && !rs->EOF(); rs->MoveNext()) out << rs->Fields(0).Value().toString();
+    return out;
+  };
+  struct Case {
+    const char* name;
+    std::function<void(fmQuery&)> fill;
+    QStringList vurs;
+  };
+  const QStringList all{"M001", "M002", "M003", "M004", "M005"};
+  const Result first = query([&] { EXPECT_EQ(q.txtGLCOM1.Text(), "A01002"); }, QStringLiteral("VUR"));
+  ASSERT_TRUE(first.ok);
+  EXPECT_EQ(first.where, " Where  1 = 1 ");
+  EXPECT_EQ(first.count, 5);
+
+  const std::vector<Case> cases{
+      {"number from", [](fmQuery& f) { f.txtVURNoB.Text = "M003"; }, {"M003", "M004", "M005"}},
+      {"number range", [](fmQuery& f) { f.txtVURNoB.Text = "M002"; f.txtVURNoE.Text = "M003"; }, {"M002", "M003"}},
+      {"name prefix", [](fmQuery& f) { f.txtVURName.Text = "雞"; }, {"M002"}},
+      {"category prefix", [](fmQuery& f) { f.txtLType.Text = "05"; }, {"M002", "M003", "M004"}},
+      {"an apostrophe in a name", [](fmQuery& f) { f.txtVURName.Text = "Bob's"; }, {"M005"}},
+      {"receiving boxes add nothing",
+       [](fmQuery& f) {
+         f.txtSuppNo.Text = "S99";
+         f.txtSInDateB.Text = "2099/01/01";
+         f.txtYES.Text = "1";
+       },
+       all},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const Result r = query(
+        [&] {
+          EXPECT_FALSE(q.txtSuppNo.Visible());
+          EXPECT_FALSE(q.txtGLCOM1.Visible());
+          EXPECT_TRUE(q.txtVURNoB.Visible());
+          EXPECT_EQ(q.txtVURNoB.Top(), q.txtSInDateB.Top());  // on the first row
+          ClearInputs(q);
+          c.fill(q);
+        },
+        QStringLiteral("VUR"));
+    ASSERT_TRUE(r.ok);
+    EXPECT_TRUE(r.where.startsWith(" Where  1 = 1 ")) << qPrintable(r.where);
+    EXPECT_FALSE(r.where.contains(".")) << qPrintable(r.where);
+    EXPECT_EQ(materials(r.where), c.vurs) << qPrintable(r.where);
+    EXPECT_EQ(r.count, c.vurs.size());
+  }
+
+  // Nothing matching keeps the window open.
+  const Result none = show(
+      [&] {
+        ClearInputs(q);
+        q.txtLType.Text = "99";
+        q.cmdOK.PerformClick();
+        EXPECT_TRUE(Shown(q));
+        EXPECT_EQ(prompts.boxPrompts(), QStringList{"找不到資料"});
+        q.cmdCancel.PerformClick();
+      },
+      QStringLiteral("VUR"));
+  expectNothingHandedBack(none);
+
+  // The receiving query that follows has its boxes back, where they were.
+  const Result receiving = query([&] {
+    EXPECT_TRUE(q.txtSuppNo.Visible());
+    EXPECT_GT(q.txtVURNoB.Top(), q.txtSinNoB.Top());
+    ClearInputs(q);
+    q.txtGLCOM1.Text = "A01002";
+  });
+  ASSERT_TRUE(receiving.ok);
+  EXPECT_EQ(documents(receiving.where), QStringList{kDoc2});
 }
 
 BVR_ENGINES(QueryConditions);
