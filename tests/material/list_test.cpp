@@ -193,7 +193,9 @@ TEST_P(MaterialList, NavigationByButtonsAndKeys) {
     EXPECT_EQ(f.txtVURNo.Text(), f.fgList.TextMatrix(c.to, vlVURNo));
     EXPECT_EQ(f.elaMsg.Caption(), c.bar);
     EXPECT_EQ(f.tabPage.CurrTab(), page);
-    if (page == 1 && c.from != c.to) EXPECT_EQ(f.ActiveControl(), &f.fgList);
+    if (page == 1 && c.from != c.to) {
+      EXPECT_EQ(f.ActiveControl(), &f.fgList);
+    }
   }
   EXPECT_EQ(prompts.beeps(), 0);
 }

@@ -155,7 +155,9 @@ TEST_P(MaterialPicture, ATypedNameMustBeAPictureOfTheFolder) {
     EXPECT_EQ(f.txtVURName.SetFocus(), c.accepted);
     EXPECT_EQ(f.ActiveControl(), c.accepted ? &f.txtVURName : &f.txtImageFile);
     EXPECT_EQ(f.elaMsg.Caption(), c.accepted ? "" : "檔案不存在，請再確認");
-    if (!c.accepted) EXPECT_EQ(f.txtImageFile.SelLength(), f.txtImageFile.Text().size());
+    if (!c.accepted) {
+      EXPECT_EQ(f.txtImageFile.SelLength(), f.txtImageFile.Text().size());
+    }
     EXPECT_EQ(colourOf(f.Image1.Picture()), c.shows);
     EXPECT_EQ(reports("txtImageFile_Validate"), c.reports);
     f.txtImageFile.Text = "";
