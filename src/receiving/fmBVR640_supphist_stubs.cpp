@@ -2,3 +2,8 @@
 #include "receiving/fmBVR640.h"
 
 void fmBVR640::BindSupplierHistoryTabEvents() {}
+
+void fmBVR640::ResetSupplierLabel() {
+  lblSupp.Tag = QString();
+  lblSupp.Caption = QStringLiteral("進貨廠商");
+}
