@@ -179,7 +179,11 @@ bool SetRight(const QString& progID, QString& errMsg, Form* window) {
     hide(window, "cmdQuery");
     hide(window, "cmdBrowse");
   }
-  if (u != u"Y") hide(window, "cmdUpdate");
+  // The day's price correction changes saved receipts: it goes with the update right.
+  if (u != u"Y") {
+    hide(window, "cmdUpdate");
+    hide(window, "cmdUpdatePrice");
+  }
   if (d != u"Y") hide(window, "cmdDelete");
   if (p != u"Y") hide(window, "cmdPrint");
   return true;
