@@ -184,7 +184,11 @@ bool SetRight(const QString& progID, QString& errMsg, Form* window) {
     hide(window, "cmdUpdate");
     hide(window, "cmdUpdatePrice");
   }
-  if (d != u"Y") hide(window, "cmdDelete");
+  // Deleting purchase-history rows goes with the delete right.
+  if (d != u"Y") {
+    hide(window, "cmdDelete");
+    hide(window, "cmdDelSupp_S");
+  }
   if (p != u"Y") hide(window, "cmdPrint");
   return true;
 }

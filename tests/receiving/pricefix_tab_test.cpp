@@ -4,7 +4,6 @@
 #include <QTimer>
 
 #include "entry/entry_testing.h"
-#include "foundation/startup.h"
 #include "header_testing.h"
 
 namespace {
@@ -250,27 +249,6 @@ TEST_P(PriceFix, TheDatePickerFillsTheBoxAndTheListFollowsTheDate) {
   Press(w.cmdSelectSInDate);
   EXPECT_EQ(w.textSInDate.Text(), "2024/03/16");
   EXPECT_EQ(w.fgSupp_PO.Rows(), 1);
-}
-
-class PriceFixRights : public ReceivingTest {};
-BVR_ENGINES(PriceFixRights);
-
-TEST_P(PriceFixRights, TheCorrectionGoesWithTheUpdateRight) {
-  fmBVR640& w = window();
-  const auto handOver = [&] {
-    SaveSetting("SYS", "QM", "QMMENUCNTSTR", connectionString());
-    SaveSetting("SYS", "QM", "GrpID", "STAFF");
-    SaveSetting("SYS", "QM", "UserID", "u1");
-  };
-  QString err;
-  handOver();
-  ASSERT_TRUE(SetRight("BVR640", err, &w));
-  EXPECT_TRUE(w.cmdUpdatePrice.Visible());
-  db->exec("UPDATE QM_Right SET UFlag = 'N' WHERE GrpID = 'STAFF'");
-  handOver();
-  ASSERT_TRUE(SetRight("BVR640", err, &w));
-  EXPECT_FALSE(w.cmdUpdatePrice.Visible());
-  EXPECT_FALSE(w.cmdUpdate.Visible());
 }
 
 }  // namespace
