@@ -179,8 +179,16 @@ bool SetRight(const QString& progID, QString& errMsg, Form* window) {
     hide(window, "cmdQuery");
     hide(window, "cmdBrowse");
   }
-  if (u != u"Y") hide(window, "cmdUpdate");
-  if (d != u"Y") hide(window, "cmdDelete");
+  // The day's price correction changes saved receipts: it goes with the update right.
+  if (u != u"Y") {
+    hide(window, "cmdUpdate");
+    hide(window, "cmdUpdatePrice");
+  }
+  // Deleting purchase-history rows goes with the delete right.
+  if (d != u"Y") {
+    hide(window, "cmdDelete");
+    hide(window, "cmdDelSupp_S");
+  }
   if (p != u"Y") hide(window, "cmdPrint");
   return true;
 }

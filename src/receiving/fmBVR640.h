@@ -254,6 +254,34 @@ class fmBVR640 : public Form {
   void DataDisp();
 
   // =========================================================================
+  // Side tabs: the workstation's settings and the window's activation and tab
+  // switch (receiving/fmBVR640_settings_tab.cpp), one day's price correction
+  // (_pricefix_tab.cpp), a supplier's purchase history (_supphist_tab.cpp).
+  // =========================================================================
+  void Form_Activate() override;
+  void tabPage_Switch(int OldTab, int NewTab, int& Cancel);
+  // The check boxes with an effect at once; every box stores its state.
+  void ckInputVURSet_Click();
+  void checkExportVURF_Click();
+  void cmdListPrinter_Click(int Index);
+  void textRemark1_Change();
+  void textRemark1_GotFocus();
+  void textRemark1_KeyDown(int& KeyCode, int Shift);
+  void textRemark1_KeyPress(int& KeyAscii);
+
+  void cmdSelectSInDate_Click();
+  void textSInDate_Validate(bool& Cancel);
+  void cmdQueryVUR_Click();
+  void fgSupp_PO_BeforeEdit(int Row, int Col, bool& Cancel);
+  void fgSupp_PO_KeyDown(int& KeyCode, int Shift);
+  void fgSupp_PO_KeyPress(int& KeyAscii);
+  void fgSupp_PO_ValidateEdit(int Row, int Col, bool& Cancel);
+  void cmdUpdatePrice_Click();
+
+  void cmdSelectSupp_Click();
+  void cmdDelSupp_S_Click();
+
+  // =========================================================================
   // Storage and query. The add transaction: storage/fmBVR640_addnew.cpp; the
   // update transaction: storage/fmBVR640_update_delete.cpp; the list query:
   // storage/fmBVR640_list_query.cpp.
@@ -486,6 +514,23 @@ class fmBVR640 : public Form {
   void BindPrintEvents();            // printing: document prints
   void BindListPrintEvents();        // printing: the browse-list print
   void BindExportEvents();           // export: text, partner and transfer files
+
+  // --- Side tabs (receiving/fmBVR640_settings_tab.cpp, _pricefix_tab.cpp,
+  // _supphist_tab.cpp).
+  // Writes the box's state under its key, as the suite's programs read it.
+  void StoreSettingBox(CheckBox& box);
+  // The date check of textSInDate, also run by the tab's commands: false
+  // (after the message) when the box holds no date.
+  bool PriceFixDateAccepted();
+  // The listed rows belong to the date they were listed for: another date in
+  // the box empties the grid to its header row.
+  void PriceFixGridFollowsDate();
+  // The day's lines repriced inside the open transaction; false after a
+  // failure (reported).
+  bool WritePriceFix();
+  // No supplier picked: the label's caption and tag.
+  void ResetSupplierLabel();
+  QString mvPriceFixDate;  // the stored date fgSupp_PO was listed for
 
   // --- Header fields: the keys they share and their common steps
   // (receiving/fmBVR640_header.cpp); department and supplier (_header_parties.cpp);
