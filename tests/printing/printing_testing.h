@@ -12,7 +12,10 @@
 
 #include <QFile>
 #include <QList>
+#include <QStringDecoder>
+#include <QStringEncoder>
 #include <functional>
+#include <optional>
 
 #include "foundation/gridbind.h"
 #include "platform/grid.h"
@@ -141,4 +144,29 @@ inline QStringList CellTexts(const std::vector<PrintedCell>& cells) {
   QStringList out;
   for (const PrintedCell& c : cells) out << c.text;
   return out;
+}
+
+// The lines of the CSV file that SaveCSV writes from the preview's table into
+// folder, read back in CP950; the bytes must be exactly the encoded text.
+inline QStringList SavedCsvLines(PreviewWindow& preview, const QString& folder,
+                                 const std::optional<QString>& name = std::nullopt) {
+  preview.SaveCSV(folder, name);
+  QFile f(folder + QLatin1Char('/') + name.value_or(preview.fvHeader) + QStringLiteral(".CSV"));
+  EXPECT_TRUE(f.open(QIODevice::ReadOnly)) << f.fileName().toStdString();
+  const QByteArray bytes = f.readAll();
+  QStringDecoder cp950("CP950");
+  const QString text = cp950(bytes);
+  EXPECT_FALSE(cp950.hasError());
+  QStringEncoder back("CP950");
+  EXPECT_EQ(QByteArray(back(text)), bytes);
+  QStringList lines = text.split(QStringLiteral("\r\n"));
+  EXPECT_EQ(lines.takeLast(), "");
+  return lines;
+}
+
+// A CSV line of n cells: the given ones, then empty cells.
+inline QString CsvLine(const QStringList& cells, int n) {
+  QStringList all = cells;
+  while (all.size() < n) all << QString();
+  return all.join(QLatin1Char(','));
 }
