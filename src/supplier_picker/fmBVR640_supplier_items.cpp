@@ -15,20 +15,24 @@
 #include "platform/vb.h"
 #include "receiving/fmBVR640.h"
 #include "supplier_picker/fmHelpSupp_S.h"
+#include "supplier_picker/picker_rules.h"
 
-namespace {
-
-constexpr int kItemDscp = 5;
-constexpr int kItemUnit = 6;
-constexpr int kItemLType = 11;
-constexpr int kItemUQty = 13;
-constexpr int kItemUUnit = 14;
-
-}  // namespace
-
-void fmBVR640::BindSupplierPickerEvents() { BVR_ON(cmdVURF3, Click); }
+void fmBVR640::BindSupplierPickerEvents() {
+  BVR_ON(cmdVURF3, Click);
+  BVR_ON(cmdVURF5, Click);
+  BVR_ON(cmdVURF6, Click);
+}
 
 void fmBVR640::cmdVURF3_Click() { OpenSupplierPicker(false, QStringLiteral("fmBVR640_cmdVurF3_Click")); }
+
+void fmBVR640::cmdVURF5_Click() { OpenSupplierPicker(true, QStringLiteral("fmBVR640_cmdVURF5_Click")); }
+
+void fmBVR640::cmdVURF6_Click() {
+  // Always multi select: the picker writes the items and their components.
+  DefaultInstance<fmHelpSupp_S>().ShowSelectSet(fgItem, txtDeptNo.Text, txtSuppNo.Text, DBDateSave(txtSInDate.Text),
+                                                mvFixedPrice, true);
+  CloseSupplierPicker();
+}
 
 void fmBVR640::OpenSupplierPicker(bool quotations, const QString& procName) {
   const bool single = ckHelpSupp_NoMutiSelect.Value == vbChecked;
@@ -40,7 +44,10 @@ void fmBVR640::OpenSupplierPicker(bool quotations, const QString& procName) {
   }
   fmHelpSupp_S& picker = DefaultInstance<fmHelpSupp_S>();
   const QString date = DBDateSave(txtSInDate.Text);
-  const bool picked = picker.ShowSelect(fgItem, txtDeptNo.Text, txtSuppNo.Text, date, QStringLiteral("N"), !single);
+  // The quotations are the company's: the department's first three characters.
+  const bool picked =
+      quotations ? picker.ShowSelectPO(fgItem, vb::Left(txtDeptNo.Text, 3), txtSuppNo.Text, date, !single)
+                 : picker.ShowSelect(fgItem, txtDeptNo.Text, txtSuppNo.Text, date, QStringLiteral("N"), !single);
   if (single && picked) WriteSupplierPick(row, picker, quotations, procName);
   CloseSupplierPicker();
 }
@@ -54,13 +61,13 @@ void fmBVR640::WriteSupplierPick(int row, const fmHelpSupp_S& pick, bool zeroOnS
     return;
   fgItem.TextMatrix(row, itemcol::VURNo) = pick.PICKF1;
   fgItem.TextMatrix(row, itemcol::VURName) = pick.PICKF2;
-  fgItem.TextMatrix(row, kItemUnit) = pick.PICKF3;
+  fgItem.TextMatrix(row, linecol::Unit) = pick.PICKF3;
   fgItem.TextMatrix(row, itemcol::InPrice) = fixed == u"Y" ? NumberText(quoted) : pick.PICKF4;
   if (zeroOnSlipTypeZ && SlipTypeZeroesPrice(G.gvSlipType)) fgItem.TextMatrix(row, itemcol::InPrice) = QStringLiteral("0");
   fgItem.TextMatrix(row, itemcol::Fixed) = fixed;
-  fgItem.TextMatrix(row, kItemLType) = pick.PICKF6;
-  fgItem.TextMatrix(row, kItemUUnit) = pick.PICKF5;
-  fgItem.TextMatrix(row, kItemUQty) = pick.PICKF7;
+  fgItem.TextMatrix(row, linecol::LType) = pick.PICKF6;
+  fgItem.TextMatrix(row, linecol::UUnit) = pick.PICKF5;
+  fgItem.TextMatrix(row, linecol::UQty) = pick.PICKF7;
   fgItem.TextMatrix(row, itemcol::VURNo_S) = pick.PICKF8;
   fgItem.TextMatrix(row, itemcol::VURFlag) = pick.PICKF9;
   fgItem.TextMatrix(row, itemcol::MinBuy) = NumberText(pick.MinBuy);
@@ -78,11 +85,11 @@ void fmBVR640::WriteSupplierPick(int row, const fmHelpSupp_S& pick, bool zeroOnS
     ErrReport(procName);
     return;
   }
-  fgItem.TextMatrix(row, kItemDscp) = rs->EOF() ? QString() : vb::Text(rs->Fields(QStringLiteral("VURDscp")).Value());
+  fgItem.TextMatrix(row, linecol::Dscp) = rs->EOF() ? QString() : vb::Text(rs->Fields(QStringLiteral("VURDscp")).Value());
   rs->Close();
 
   std::optional<Decimal> qty;
-  const QString unit = fgItem.TextMatrix(row, kItemUnit);
+  const QString unit = fgItem.TextMatrix(row, linecol::Unit);
   if (unit == u"斤" || unit == u"兩") {
     frmKiloInput& weight = DefaultInstance<frmKiloInput>();
     if (weight.ShowForm(unit)) qty = Decimal::fromVariant(weight.gvQty);

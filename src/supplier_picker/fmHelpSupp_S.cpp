@@ -1,5 +1,5 @@
 // The supplier item picker's window: its layout and load, the set-up and the
-// tail its modes share, the history mode, and the results of a pick.
+// tail its modes share, and the results of a pick.
 #include "supplier_picker/fmHelpSupp_S.h"
 
 #include "entry/line_rules.h"
@@ -21,17 +21,6 @@ constexpr double kWidth = 14265;
 constexpr double kHeight = 7740;
 constexpr double kBarHeight = 765;
 
-QString fieldText(db::Recordset& rs, const char* name) {
-  return vb::Text(rs.Fields(QString::fromLatin1(name)).Value());
-}
-
-// A work parameter of the picker: "N" when missing or empty, upper-cased.
-QString flagParam(const char* id) {
-  QString value;
-  if (!getParamValue(QString::fromLatin1(id), value)) value = QStringLiteral("N");
-  return vb::UCase(value);
-}
-
 }  // namespace
 
 fmHelpSupp_S::fmHelpSupp_S() : Form("fmHelpSupp_S") {
@@ -41,6 +30,7 @@ fmHelpSupp_S::fmHelpSupp_S() : Form("fmHelpSupp_S") {
   BVR_ON(fgCode, Click);
   BVR_ON(fgCode, KeyDown);
   BVR_ON(cmdSelect, Click);
+  BVR_ON(cmdSelectSet, Click);
   BVR_ON(cmdCancel, Click);
 }
 
@@ -65,7 +55,7 @@ void fmHelpSupp_S::Design() {
 }
 
 void fmHelpSupp_S::Form_Load() {
-  mvPOSMode = flagParam("POSMode");
+  mvPOSMode = FlagParam("POSMode");
   Caption = QStringLiteral("代碼輸入輔助視窗");
   fgCode.FixedCols = 0;
   fgCode.FormatString =
@@ -116,121 +106,12 @@ bool fmHelpSupp_S::ShowList() {
   return !mbCancelled;
 }
 
-// ---- The history mode ----------------------------------------------------------
-
-bool fmHelpSupp_S::ShowSelect(FlexGrid& pFG, const QString& pvDeptNo, const QString& pvSuppNo,
-                              const QString& pvSInDate, const QString& pvFixedPrice, bool pbMutiSelect) {
-  BeginMode(Mode::History, pFG, pvFixedPrice, pbMutiSelect);
-  const QString noBuyPrice = flagParam("NOBuyPrice");
-  // One statement: each purchase with its material's names, limits and, when
-  // asked, whether a quotation holds on the receiving date.
-  const QString quoted = pvFixedPrice == u"Y" ? QuotationMarkSql(QStringLiteral("s.VURNo"), pvDeptNo, pvSInDate)
-                                              : QStringLiteral(" 'N' ");
-  G.gvSQL = QStringLiteral(" SELECT s.VURNo, s.BuyPrice, s.BuyDate, s.RNo, s.Remark, v.VURName, v.Unit,") +
-            QStringLiteral(" v.BuyPrice AS VURBuyPrice, v.Remark AS VURRemark, v.MinBuy, v.InTax, v.DUnit,") +
-            QStringLiteral(" v.PurQtyE, v.PurPriceB, v.PurPriceE, ") + quoted + QStringLiteral(" AS Quoted ") +
-            QStringLiteral(" FROM Supp_S s JOIN VUR v ON s.VURNo = v.VURNo ") +
-            QStringLiteral(" WHERE s.SuppNo = ") + QuotStr(pvSuppNo) + QStringLiteral(" AND v.VURFlag <> 'S' ") +
-            (noBuyPrice == u"Y" ? QStringLiteral(" ORDER BY s.VURNo ")
-                                : QStringLiteral(" ORDER BY s.Remark, s.BuyDate DESC, s.VURNo "));
-  vb::Err().Clear();
-  auto rs = G.gConn ? G.gConn->Execute(G.gvSQL) : nullptr;
-  if (!G.gConn) vb::Err().Raise(91, QStringLiteral("Object variable or With block variable not set"));
-  if (!rs) {
-    ErrReport(QStringLiteral("ShowSelect"));
-    return false;
-  }
-
-  struct Marks {
-    bool red, quoted;
-  };
-  QList<Marks> marks;
-  const bool currentPrice = G.gvCustApp == u"VASKELD9";
-  fgCode.Redraw = flexRDNone;
-  for (; !rs->EOF(); rs->MoveNext()) {
-    QStringList cells;
-    for (int c = 0; c < pickcol::Count; ++c) cells << QString();
-    cells[pickcol::Code] = fieldText(*rs, "VURNo");
-    cells[pickcol::Name] = NameWithRemark(fieldText(*rs, "VURName"), fieldText(*rs, "VURRemark"));
-    cells[pickcol::Unit] = fieldText(*rs, "Unit");
-    // The edition that buys at the master's price shows it where there is one.
-    const QString master = fieldText(*rs, "VURBuyPrice");
-    cells[pickcol::Price] = currentPrice && !CellNumber(master).isZero() ? master : fieldText(*rs, "BuyPrice");
-    cells[pickcol::Date] = DBDateDisp(rs->Fields(QStringLiteral("BuyDate")).Value());
-    cells[pickcol::RNo] = fieldText(*rs, "RNo");
-    cells[pickcol::Remark] = fieldText(*rs, "Remark");
-    cells[pickcol::MinBuy] = PickerNumber(fieldText(*rs, "MinBuy"));
-    cells[pickcol::InTax] = fieldText(*rs, "InTax");
-    cells[pickcol::DUnit] = fieldText(*rs, "DUnit");
-    cells[pickcol::MaxQty] = fieldText(*rs, "PurQtyE");
-    fgCode.AddItem(cells);
-    MaterialLimits limits;
-    limits.PurPriceB = CellNumber(fieldText(*rs, "PurPriceB"));
-    limits.PurPriceE = CellNumber(fieldText(*rs, "PurPriceE"));
-    marks.append({!PriceLimitWarning(limits, CellNumber(cells[pickcol::Price])).isEmpty(),
-                  fieldText(*rs, "Quoted") == u"Y"});
-  }
-  rs->Close();
-  fgCode.Redraw = flexRDDirect;
-
-  const int last = fgCode.Rows() - 1;
-  if (last < 1) {
-    G.gvMsg = QStringLiteral("無廠商進貨記錄");
-    MsgBox(G.gvMsg, vbInformation);
-    return false;
-  }
-  fgCode.Row = 1;
-  fgCode.Col = pickcol::Qty;
-  for (int c : {pickcol::RNo, pickcol::Packs, pickcol::DUnit}) fgCode.ColHidden(c) = true;
-  for (int c : {pickcol::Qty, pickcol::Remark, pickcol::Packs}) fgCode.Cell(flexcpBackColor, 1, c, last, c) = kPickWhite;
-  for (int r = 1; r <= last; ++r) {
-    const Marks& m = marks[r - 1];
-    fgCode.RowData(r) = QString();
-    if (m.red) fgCode.Cell(flexcpForeColor, r, pickcol::Code, r, pickcol::Price) = kPickRed;
-    if (m.quoted) {
-      fgCode.RowData(r) = QString::fromUtf16(kNoInputMark);
-      fgCode.Cell(flexcpBackColor, r, 0, r, pickcol::Count - 1) = kPickGrey;
-      fgCode.TextMatrix(r, pickcol::Date) = QString::fromUtf16(kQuotedText);
-    }
-  }
-  return ShowList();
-}
-
 // ---- Results -----------------------------------------------------------------------
 
-std::optional<fmHelpSupp_S::Materials> fmHelpSupp_S::ReadMaterials(const QStringList& codes) {
-  if (!G.gConn) {
-    vb::Err().Raise(91, QStringLiteral("Object variable or With block variable not set"));
-    return std::nullopt;
-  }
-  QStringList literals;
-  for (const QString& c : codes) {
-    const QString lit = QuotStr(c);
-    if (!literals.contains(lit)) literals << lit;
-  }
-  Materials found;
-  if (literals.isEmpty()) return found;
-  G.gvSQL = QStringLiteral(" SELECT VURNo, VURName, Unit, UUnit, LType, UQty, VURNo_S, VURFlag, MinBuy, InTax,") +
-            QStringLiteral(" VURDscp FROM VUR WHERE VURNo IN (") + literals.join(u',') + u')';
-  auto rs = G.gConn->Execute(G.gvSQL);
-  if (!rs) return std::nullopt;
-  for (; !rs->EOF(); rs->MoveNext()) {
-    Material m;
-    m.vurNo = fieldText(*rs, "VURNo");
-    m.name = fieldText(*rs, "VURName");
-    m.unit = fieldText(*rs, "Unit");
-    m.uUnit = fieldText(*rs, "UUnit");
-    m.lType = fieldText(*rs, "LType");
-    m.uQty = fieldText(*rs, "UQty");
-    m.vurNo_S = fieldText(*rs, "VURNo_S");
-    m.flag = fieldText(*rs, "VURFlag");
-    m.minBuy = CellNumber(fieldText(*rs, "MinBuy"));
-    m.inTax = fieldText(*rs, "InTax");
-    m.dscp = fieldText(*rs, "VURDscp");
-    found.insert(vb::Trim(m.vurNo), m);
-  }
-  rs->Close();
-  return found;
+QString fmHelpSupp_S::FlagParam(const char* id) {
+  QString value;
+  if (!getParamValue(QString::fromLatin1(id), value)) value = QStringLiteral("N");
+  return vb::UCase(value);
 }
 
 const fmHelpSupp_S::Material* fmHelpSupp_S::FindMaterial(const Materials& found, const QString& code) {

@@ -42,6 +42,20 @@ class fmHelpSupp_S : public Form {
   // materials that have a quotation on the receiving date pvSInDate.
   bool ShowSelect(FlexGrid& pFG, const QString& pvDeptNo, const QString& pvSuppNo, const QString& pvSInDate,
                   const QString& pvFixedPrice, bool pbMutiSelect);
+  // The combination items, whatever the supplier; items not on file (or
+  // stopped) are listed closed as "未建檔". pvFixedPrice "Y" closes the items
+  // that have a quotation on the day.
+  bool ShowSelectSet(FlexGrid& pFG, const QString& pvDeptNo, const QString& pvSuppNo, const QString& pvSInDate,
+                     const QString& pvFixedPrice, bool pbMutiSelect);
+  // The materials the supplier quotes as best buy for the company pvDeptNo on
+  // the day, each once at its newest quotation, with a red hint where another
+  // supplier quotes lower. The lines written carry the fixed-price mark.
+  bool ShowSelectPO(FlexGrid& pFG, const QString& pvDeptNo, const QString& pvSuppNo, const QString& pvSInDate,
+                    bool pbMutiSelect);
+  // Appends a line of material pvVURNo to the open call's grid: a component
+  // of a combination item (pbS2Item) at price 0 and marked "組合品項". False,
+  // no line left behind, when the material is not on file.
+  bool NewItem(const QString& pvVURNo, bool pbS2Item);
 
   // The open call's fixed-price flag: the lines written carry Fixed "Y".
   QString fvFixedPrice;
@@ -59,6 +73,7 @@ class fmHelpSupp_S : public Form {
   void fgCode_Click();
   void fgCode_KeyDown(int& KeyCode, int Shift);
   void cmdSelect_Click();
+  void cmdSelectSet_Click();
   void cmdCancel_Click();
   void Form_Load() override;
   void Form_Activate() override;
@@ -73,11 +88,13 @@ class fmHelpSupp_S : public Form {
 
   // What the picker hands back of a material (VUR), by its code.
   struct Material {
-    QString vurNo, name, unit, uUnit, lType, uQty, vurNo_S, flag, inTax, dscp;
+    QString vurNo, name, unit, uUnit, lType, uQty, vurNo_S, flag, inTax, dscp, buyPrice;
     Decimal minBuy;
   };
   using Materials = QHash<QString, Material>;
 
+  // A work parameter of the picker: "N" when missing or empty, upper-cased.
+  static QString FlagParam(const char* id);
   // The set-up the modes share: buttons, state, results, placement, list.
   void BeginMode(Mode mode, FlexGrid& pFG, const QString& fixedPrice, bool multiSelect);
   // The tail the modes share: the selection and edit modes, the current
@@ -100,6 +117,16 @@ class fmHelpSupp_S : public Form {
   // grid with quantity qty at the list's price (0 on slip type "Z"); false,
   // nothing written, when its amount cannot be held.
   bool AppendPickedLine(const Decimal& qty, const Material& m);
+
+  // NewItem with the material already read.
+  void AppendItemLine(const QString& vurNo, const Material& m, bool component);
+  // Adds qty to the quantity of the caller's line row and prices it again.
+  void SetItemQty(int row, const Decimal& qty);
+  // The first line of the caller's grid, deleted ones passed over, holding
+  // code (and, for a component line, marked "組合品項"); -1 for none.
+  int FindLine(const QString& code, bool component) const;
+  // The cheaper-supplier hints of the quotation list; false after a failure.
+  bool MarkCheaperSuppliers(const QString& pvSuppNo, const QString& conditions);
 
   // The quantity keyed on the touch keypad into column 4 of the current row.
   void TouchQuantityEntry();

@@ -17,13 +17,6 @@
 
 namespace {
 
-// Item grid columns written here beyond those line_rules.h names.
-constexpr int kItemDscp = 5;
-constexpr int kItemUnit = 6;
-constexpr int kItemLType = 11;
-constexpr int kItemUQty = 13;
-constexpr int kItemUUnit = 14;
-
 void quantityBox(const QString& msg) {
   DefaultInstance<frmSure>().SHOWMSG(msg, QStringLiteral("訊息視窗"), QStringLiteral("N"), nullptr,
                                      QStringLiteral("確定"), QStringLiteral("取消"), false);
@@ -174,11 +167,11 @@ bool fmHelpSupp_S::AppendPickedLine(const Decimal& qty, const Material& m) {
   const int r = mFG->Rows() - 1;
   mFG->TextMatrix(r, itemcol::VURNo) = PICKF1;
   mFG->TextMatrix(r, itemcol::VURName) = PICKF2;
-  mFG->TextMatrix(r, kItemUnit) = PICKF3;
+  mFG->TextMatrix(r, linecol::Unit) = PICKF3;
   mFG->TextMatrix(r, itemcol::InPrice) = NumberText(price);
-  mFG->TextMatrix(r, kItemLType) = PICKF6;
-  mFG->TextMatrix(r, kItemUUnit) = PICKF5;
-  mFG->TextMatrix(r, kItemUQty) = PICKF7;
+  mFG->TextMatrix(r, linecol::LType) = PICKF6;
+  mFG->TextMatrix(r, linecol::UUnit) = PICKF5;
+  mFG->TextMatrix(r, linecol::UQty) = PICKF7;
   mFG->TextMatrix(r, itemcol::VURNo_S) = PICKF8;
   mFG->TextMatrix(r, itemcol::VURFlag) = PICKF9;
   mFG->TextMatrix(r, itemcol::MinBuy) = NumberText(MinBuy);
@@ -186,7 +179,7 @@ bool fmHelpSupp_S::AppendPickedLine(const Decimal& qty, const Material& m) {
   if (fvFixedPrice == u"Y") mFG->TextMatrix(r, itemcol::Fixed) = QStringLiteral("Y");
   mFG->TextMatrix(r, itemcol::InAmt) = AmountText(amount, G.gsAmtFmt);
   mFG->TextMatrix(r, itemcol::InQty) = NumberText(qty);
-  mFG->TextMatrix(r, kItemDscp) = m.dscp;
+  mFG->TextMatrix(r, linecol::Dscp) = m.dscp;
   return true;
 }
 

@@ -29,6 +29,16 @@ constexpr int MaxQty = 12;  // 最大訂購量
 constexpr int Count = 13;
 }  // namespace pickcol
 
+// Columns of the caller's item grid the picker writes beyond those of
+// itemcol (entry/line_rules.h).
+namespace linecol {
+constexpr int Dscp = 5;    // 規格
+constexpr int Unit = 6;    // 單位
+constexpr int LType = 11;  // 大類別
+constexpr int UQty = 13;   // 換算數量
+constexpr int UUnit = 14;  // 換算單位
+}  // namespace linecol
+
 // The row data of a row whose cells may not be edited.
 inline constexpr char16_t kNoInputMark[] = u"NoInput";
 // Column 6 (or 8) of a material that has a quotation.
