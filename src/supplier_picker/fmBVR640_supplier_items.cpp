@@ -4,7 +4,6 @@
 // into the line that was current, checked and priced as a typed one is.
 #include "entry/frmKiloInput.h"
 #include "entry/line_rules.h"
-#include "entry/quotation.h"
 #include "foundation/dates.h"
 #include "foundation/errors.h"
 #include "foundation/globals.h"
@@ -63,7 +62,8 @@ void fmBVR640::WriteSupplierPick(int row, const fmHelpSupp_S& pick, bool zeroOnS
   fgItem.TextMatrix(row, itemcol::VURName) = pick.PICKF2;
   fgItem.TextMatrix(row, linecol::Unit) = pick.PICKF3;
   fgItem.TextMatrix(row, itemcol::InPrice) = fixed == u"Y" ? NumberText(quoted) : pick.PICKF4;
-  if (zeroOnSlipTypeZ && SlipTypeZeroesPrice(G.gvSlipType)) fgItem.TextMatrix(row, itemcol::InPrice) = QStringLiteral("0");
+  if (zeroOnSlipTypeZ && SlipTypeZeroesPrice(G.gvSlipType))
+    fgItem.TextMatrix(row, itemcol::InPrice) = QStringLiteral("0");
   fgItem.TextMatrix(row, itemcol::Fixed) = fixed;
   fgItem.TextMatrix(row, linecol::LType) = pick.PICKF6;
   fgItem.TextMatrix(row, linecol::UUnit) = pick.PICKF5;
@@ -85,7 +85,8 @@ void fmBVR640::WriteSupplierPick(int row, const fmHelpSupp_S& pick, bool zeroOnS
     ErrReport(procName);
     return;
   }
-  fgItem.TextMatrix(row, linecol::Dscp) = rs->EOF() ? QString() : vb::Text(rs->Fields(QStringLiteral("VURDscp")).Value());
+  fgItem.TextMatrix(row, linecol::Dscp) =
+      rs->EOF() ? QString() : vb::Text(rs->Fields(QStringLiteral("VURDscp")).Value());
   rs->Close();
 
   std::optional<Decimal> qty;

@@ -2,14 +2,10 @@
 // tail its modes share, and the results of a pick.
 #include "supplier_picker/fmHelpSupp_S.h"
 
-#include "entry/line_rules.h"
-#include "foundation/dates.h"
 #include "foundation/errors.h"
 #include "foundation/globals.h"
-#include "foundation/literals.h"
 #include "foundation/startup.h"
 #include "foundation/window_helpers.h"
-#include "platform/db.h"
 #include "platform/err.h"
 #include "platform/prompter.h"
 #include "platform/vb.h"
@@ -138,16 +134,22 @@ void fmHelpSupp_S::TakeResults(int row, const Material& m) {
   MinBuy = m.minBuy;
 }
 
-bool fmHelpSupp_S::ReturnData(int row, bool hide) {
-  if (row < 1 || row >= fgCode.Rows()) return false;
-  const QString code = fgCode.TextMatrix(row, pickcol::Code);
+bool fmHelpSupp_S::ReadMaterial(const QString& code, const QString& procName, std::optional<Material>& m) {
+  m.reset();
   vb::Err().Clear();
   const auto found = ReadMaterials({code});
   if (!found) {
-    ErrReport(QStringLiteral("fmHelpSupp_S_ReturnData"));
+    ErrReport(procName);
     return false;
   }
-  const Material* m = FindMaterial(*found, code);
+  if (const Material* f = FindMaterial(*found, code)) m = *f;
+  return true;
+}
+
+bool fmHelpSupp_S::ReturnData(int row, bool hide) {
+  if (row < 1 || row >= fgCode.Rows()) return false;
+  std::optional<Material> m;
+  if (!ReadMaterial(fgCode.TextMatrix(row, pickcol::Code), QStringLiteral("fmHelpSupp_S_ReturnData"), m)) return false;
   if (!m) {
     // Nothing of another material is handed back under this code.
     G.gvMsg = QStringLiteral("物料檔內無此物料");

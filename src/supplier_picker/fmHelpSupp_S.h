@@ -109,6 +109,9 @@ class fmHelpSupp_S : public Form {
   // (vb::Err() set).
   static std::optional<Materials> ReadMaterials(const QStringList& codes);
   static const Material* FindMaterial(const Materials& found, const QString& code);
+  // The material of code alone: false after a failure (reported as
+  // procName); m is none when the material is not on file.
+  static bool ReadMaterial(const QString& code, const QString& procName, std::optional<Material>& m);
   void TakeResults(int row, const Material& m);
   // The caller's blank last line goes before lines are appended; a stored
   // line without a code stays for the save to deal with.

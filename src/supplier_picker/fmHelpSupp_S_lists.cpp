@@ -52,21 +52,22 @@ bool nothingListed(const QString& msg) {
 
 // ---- The history mode ----------------------------------------------------------
 
-bool fmHelpSupp_S::ShowSelect(FlexGrid& pFG, const QString& pvDeptNo, const QString& pvSuppNo,
-                              const QString& pvSInDate, const QString& pvFixedPrice, bool pbMutiSelect) {
+bool fmHelpSupp_S::ShowSelect(FlexGrid& pFG, const QString& pvDeptNo, const QString& pvSuppNo, const QString& pvSInDate,
+                              const QString& pvFixedPrice, bool pbMutiSelect) {
   BeginMode(Mode::History, pFG, pvFixedPrice, pbMutiSelect);
   const QString noBuyPrice = FlagParam("NOBuyPrice");
   // One statement: each purchase with its material's names, limits and, when
   // asked, whether a quotation holds on the receiving date.
-  const QString quoted = pvFixedPrice == u"Y" ? QuotationMarkSql(QStringLiteral("s.VURNo"), pvDeptNo, pvSInDate)
-                                              : QStringLiteral(" 'N' ");
-  auto rs = listQuery(QStringLiteral(" SELECT s.VURNo, s.BuyPrice, s.BuyDate, s.RNo, s.Remark, v.VURName, v.Unit,") +
-            QStringLiteral(" v.BuyPrice AS VURBuyPrice, v.Remark AS VURRemark, v.MinBuy, v.InTax, v.DUnit,") +
-            QStringLiteral(" v.PurQtyE, v.PurPriceB, v.PurPriceE, ") + quoted + QStringLiteral(" AS Quoted ") +
-            QStringLiteral(" FROM Supp_S s JOIN VUR v ON s.VURNo = v.VURNo ") +
-            QStringLiteral(" WHERE s.SuppNo = ") + QuotStr(pvSuppNo) + QStringLiteral(" AND v.VURFlag <> 'S' ") +
-            (noBuyPrice == u"Y" ? QStringLiteral(" ORDER BY s.VURNo ")
-                                : QStringLiteral(" ORDER BY s.Remark, s.BuyDate DESC, s.VURNo ")));
+  const QString quoted =
+      pvFixedPrice == u"Y" ? QuotationMarkSql(QStringLiteral("s.VURNo"), pvDeptNo, pvSInDate) : QStringLiteral(" 'N' ");
+  auto rs =
+      listQuery(QStringLiteral(" SELECT s.VURNo, s.BuyPrice, s.BuyDate, s.RNo, s.Remark, v.VURName, v.Unit,") +
+                QStringLiteral(" v.BuyPrice AS VURBuyPrice, v.Remark AS VURRemark, v.MinBuy, v.InTax, v.DUnit,") +
+                QStringLiteral(" v.PurQtyE, v.PurPriceB, v.PurPriceE, ") + quoted + QStringLiteral(" AS Quoted ") +
+                QStringLiteral(" FROM Supp_S s JOIN VUR v ON s.VURNo = v.VURNo ") +
+                QStringLiteral(" WHERE s.SuppNo = ") + QuotStr(pvSuppNo) + QStringLiteral(" AND v.VURFlag <> 'S' ") +
+                (noBuyPrice == u"Y" ? QStringLiteral(" ORDER BY s.VURNo ")
+                                    : QStringLiteral(" ORDER BY s.Remark, s.BuyDate DESC, s.VURNo ")));
   if (!rs) return false;
 
   struct Marks {
@@ -94,8 +95,8 @@ bool fmHelpSupp_S::ShowSelect(FlexGrid& pFG, const QString& pvDeptNo, const QStr
     MaterialLimits limits;
     limits.PurPriceB = CellNumber(fieldText(*rs, "PurPriceB"));
     limits.PurPriceE = CellNumber(fieldText(*rs, "PurPriceE"));
-    marks.append({!PriceLimitWarning(limits, CellNumber(cells[pickcol::Price])).isEmpty(),
-                  fieldText(*rs, "Quoted") == u"Y"});
+    marks.append(
+        {!PriceLimitWarning(limits, CellNumber(cells[pickcol::Price])).isEmpty(), fieldText(*rs, "Quoted") == u"Y"});
   }
   rs->Close();
   fgCode.Redraw = flexRDDirect;
@@ -105,7 +106,8 @@ bool fmHelpSupp_S::ShowSelect(FlexGrid& pFG, const QString& pvDeptNo, const QStr
   fgCode.Row = 1;
   fgCode.Col = pickcol::Qty;
   for (int c : {pickcol::RNo, pickcol::Packs, pickcol::DUnit}) fgCode.ColHidden(c) = true;
-  for (int c : {pickcol::Qty, pickcol::Remark, pickcol::Packs}) fgCode.Cell(flexcpBackColor, 1, c, last, c) = kPickWhite;
+  for (int c : {pickcol::Qty, pickcol::Remark, pickcol::Packs})
+    fgCode.Cell(flexcpBackColor, 1, c, last, c) = kPickWhite;
   for (int r = 1; r <= last; ++r) {
     const Marks& m = marks[r - 1];
     fgCode.RowData(r) = QString();
@@ -129,12 +131,12 @@ bool fmHelpSupp_S::ShowSelectSet(FlexGrid& pFG, const QString& pvDeptNo, const Q
   // remark counts either way.
   const QString quoted = pvFixedPrice == u"Y" ? QuotationMarkSql(QStringLiteral("b.ItemNo"), pvDeptNo, pvSInDate)
                                               : QStringLiteral(" 'N' ");
-  auto rs = listQuery(QStringLiteral(" SELECT b.ItemNo, b.ItemName, v.VURNo AS OnFile, v.Unit, v.BuyPrice, v.BuyDate,") +
-                      QStringLiteral(" v.MinBuy, v.DUnit, r.Remark AS VURRemark, ") + quoted +
-                      QStringLiteral(" AS Quoted FROM (SELECT DISTINCT ItemNo, ItemName FROM vurboma) b ") +
-                      QStringLiteral(" LEFT JOIN VUR v ON v.VURNo = b.ItemNo AND v.VURFlag <> 'S' ") +
-                      QStringLiteral(" LEFT JOIN VUR r ON r.VURNo = b.ItemNo ") +
-                      QStringLiteral(" ORDER BY b.ItemNo, b.ItemName "));
+  auto rs = listQuery(
+      QStringLiteral(" SELECT b.ItemNo, b.ItemName, v.VURNo AS OnFile, v.Unit, v.BuyPrice, v.BuyDate,") +
+      QStringLiteral(" v.MinBuy, v.DUnit, r.Remark AS VURRemark, ") + quoted +
+      QStringLiteral(" AS Quoted FROM (SELECT DISTINCT ItemNo, ItemName FROM vurboma) b ") +
+      QStringLiteral(" LEFT JOIN VUR v ON v.VURNo = b.ItemNo AND v.VURFlag <> 'S' ") +
+      QStringLiteral(" LEFT JOIN VUR r ON r.VURNo = b.ItemNo ") + QStringLiteral(" ORDER BY b.ItemNo, b.ItemName "));
   if (!rs) return false;
 
   QList<bool> onFile, quotedRows;
@@ -228,7 +230,8 @@ bool fmHelpSupp_S::ShowSelectPO(FlexGrid& pFG, const QString& pvDeptNo, const QS
   const int last = fgCode.Rows() - 1;
   if (last < 1) return nothingListed(QStringLiteral("無廠商進貨記錄"));
   fgCode.ColHidden(pickcol::RNo) = true;
-  for (int c : {pickcol::Qty, pickcol::Remark, pickcol::Packs}) fgCode.Cell(flexcpBackColor, 1, c, last, c) = kPickWhite;
+  for (int c : {pickcol::Qty, pickcol::Remark, pickcol::Packs})
+    fgCode.Cell(flexcpBackColor, 1, c, last, c) = kPickWhite;
   if (!MarkCheaperSuppliers(pvSuppNo, valid)) return false;
   return ShowList();
 }
@@ -303,4 +306,3 @@ std::optional<fmHelpSupp_S::Materials> fmHelpSupp_S::ReadMaterials(const QString
   rs->Close();
   return found;
 }
-

@@ -78,15 +78,8 @@ void fmHelpSupp_S::AppendItemLine(const QString& vurNo, const Material& m, bool 
 }
 
 bool fmHelpSupp_S::NewItem(const QString& pvVURNo, bool pbS2Item) {
-  if (!mFG) return false;
-  vb::Err().Clear();
-  const auto found = ReadMaterials({pvVURNo});
-  if (!found) {
-    ErrReport(QStringLiteral("fmHelpSupp_S_NewItem"));
-    return false;
-  }
-  const Material* m = FindMaterial(*found, pvVURNo);
-  if (!m) return false;
+  std::optional<Material> m;
+  if (!mFG || !ReadMaterial(pvVURNo, QStringLiteral("fmHelpSupp_S_NewItem"), m) || !m) return false;
   AppendItemLine(pvVURNo, *m, pbS2Item);
   return true;
 }

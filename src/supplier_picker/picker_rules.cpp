@@ -37,12 +37,25 @@ PickerCellAccess PickerEditAccess(int col, bool noInput, bool fixedPrice, bool m
   return a;
 }
 
-QuantityEntry CheckPickerQuantity(const QString& text, bool noInput, const Decimal& maxQty, const Decimal& minBuy) {
+namespace {
+
+// The tests every entry starts with: a closed row refuses, an emptied cell
+// is accepted, anything else must be a number. The outcome when they decide
+// it, else none with value set.
+std::optional<QuantityEntry> opening(const QString& text, bool noInput, Decimal& value) {
   if (noInput) return refused(QuantityEntry::Refused, QString());
   const QString t = vb::Trim(text);
   if (t.isEmpty()) return QuantityEntry();
   if (!IsNumberText(t)) return refused(QuantityEntry::NotNumber, kNotNumber);
-  const Decimal q = CellNumber(t);
+  value = CellNumber(t);
+  return std::nullopt;
+}
+
+}  // namespace
+
+QuantityEntry CheckPickerQuantity(const QString& text, bool noInput, const Decimal& maxQty, const Decimal& minBuy) {
+  Decimal q;
+  if (const auto decided = opening(text, noInput, q)) return *decided;
   if (maxQty > Decimal() && q > maxQty)
     return refused(QuantityEntry::Refused, QStringLiteral("不得大於最大訂購量:") + NumberText(maxQty));
   // Where a minimum is set, a return is below it as well.
@@ -52,11 +65,8 @@ QuantityEntry CheckPickerQuantity(const QString& text, bool noInput, const Decim
 }
 
 QuantityEntry CheckPickerPacks(const QString& text, bool noInput, const Decimal& maxQty, const Decimal& minBuy) {
-  if (noInput) return refused(QuantityEntry::Refused, QString());
-  const QString t = vb::Trim(text);
-  if (t.isEmpty()) return QuantityEntry();
-  if (!IsNumberText(t)) return refused(QuantityEntry::NotNumber, kNotNumber);
-  const Decimal packs = CellNumber(t);
+  Decimal packs;
+  if (const auto decided = opening(text, noInput, packs)) return *decided;
   if (!(packs > Decimal())) return QuantityEntry();
   const Decimal q = minBuy * packs;
   QuantityEntry e = CheckPickerQuantity(NumberText(q), false, maxQty, minBuy);

@@ -27,6 +27,7 @@ class PickerCombinations : public PickerTest {
   void confirm(fmBVR640& w, const QList<std::pair<QString, QString>>& quantities) {
     ModalDriver driver;
     driver.OnForm("fmHelpSupp_S", [quantities](Form&) {
+      EXPECT_TRUE(picker().vsElastic2.Visible());  // always multi select
       EXPECT_TRUE(picker().cmdSelectSet.Visible());
       EXPECT_FALSE(picker().cmdSelect.Visible());
       for (const auto& [code, qty] : quantities) picker().fgCode.TextMatrix(rowOf(code), 4) = qty;
@@ -46,8 +47,8 @@ TEST_P(PickerCombinations, TheItemsOnFileClosedOrQuoted) {
   EXPECT_FALSE(picker().ShowSelectSet(w.fgItem, "A01001", "S01", "2024/02/15", "N", true));
   EXPECT_EQ(errorBoxes(), QStringList({"未設定組合品項"}));
 
-  addMaterial({.code = "K1", .name = "甲", .unit = "份", .buyPrice = "12.5", .minBuy = "2", .dUnit = "盒",
-               .remark = "熱"});
+  addMaterial(
+      {.code = "K1", .name = "甲", .unit = "份", .buyPrice = "12.5", .minBuy = "2", .dUnit = "盒", .remark = "熱"});
   db->exec("UPDATE VUR SET BuyDate = " + QuotDate("2024/01/20") + " WHERE VURNo = 'K1'");
   addMaterial({.code = "K2", .buyPrice = "8", .flag = "S", .minBuy = "3", .remark = "停"});
   addMaterial({.code = "K3", .buyPrice = "6"});
@@ -62,7 +63,8 @@ TEST_P(PickerCombinations, TheItemsOnFileClosedOrQuoted) {
       fmHelpSupp_S& p = picker();
       EXPECT_EQ(column(0), QStringList({"K1", "K2", "K3", "K3", "K4"}));
       EXPECT_EQ(column(1), QStringList({"甲套(熱)", "乙套(停)", "丙套", "丙套餐", "丁套"}));
-      EXPECT_EQ(row(p.fgCode, 1, {2, 3, 6, 8, 9, 11}), QStringList({"份", "12.5", "2024/01/20", remarks[0], "2", "盒"}));
+      EXPECT_EQ(row(p.fgCode, 1, {2, 3, 6, 8, 9, 11}),
+                QStringList({"份", "12.5", "2024/01/20", remarks[0], "2", "盒"}));
       EXPECT_EQ(row(p.fgCode, 2, {2, 3, 6, 8, 9, 11}), QStringList({"", "0", "", "未建檔", "0", ""}));
       EXPECT_EQ(column(8), remarks);
       QStringList seen;
@@ -72,7 +74,9 @@ TEST_P(PickerCombinations, TheItemsOnFileClosedOrQuoted) {
         const bool quoted = p.fgCode.TextMatrix(r, 8) == "有報價";
         for (int c = 0; c < 13; ++c) {
           const bool white = !quoted && (c == 4 || c == 8);
-          EXPECT_EQ(colour(flexcpBackColor, r, c), white ? 0xFFFFFF : closed ? 0xC0C0C0 : colour(flexcpBackColor, r, c))
+          EXPECT_EQ(colour(flexcpBackColor, r, c), white    ? 0xFFFFFF
+                                                   : closed ? 0xC0C0C0
+                                                            : colour(flexcpBackColor, r, c))
               << r << "," << c;
         }
         // A closed item takes nothing, the keypad included.
@@ -137,6 +141,7 @@ TEST_P(PickerCombinations, NewLinesAndTheCallersLastLine) {
   sets();
   fmBVR640& w = editing();
   // Nothing chosen: the blank added line still goes.
+  w.ckHelpSupp_NoMutiSelect.Value = vbChecked;
   blankLine(w);
   confirm(w, {});
   EXPECT_EQ(w.fgItem.Rows(), 1);
@@ -157,10 +162,17 @@ TEST_P(PickerCombinations, NewLinesAndTheCallersLastLine) {
   EXPECT_TRUE(picker().ShowSelectSet(w.fgItem, "A01001", "S01", "2024/02/15", "Y", true));
   ASSERT_EQ(w.fgItem.Rows(), 5);
   EXPECT_EQ(w.fgItem.TextMatrix(1, 3), "TAX");
-  EXPECT_EQ(row(w.fgItem, 2, {1, 2, 3, 5, 6, 7, 8, 9, 10, 11, 13, 14, 21, 24, 25}),
-            QStringList({"2", "S-X", "X", "套餐", "箱", "0.25", "10", "2.00", "Y", "05", "2", "公斤", "Y", "0", "應稅"}));
+  EXPECT_EQ(
+      row(w.fgItem, 2, {1, 2, 3, 5, 6, 7, 8, 9, 10, 11, 13, 14, 21, 24, 25}),
+      QStringList({"2", "S-X", "X", "套餐", "箱", "0.25", "10", "2.00", "Y", "05", "2", "公斤", "Y", "0", "應稅"}));
   EXPECT_EQ(row(w.fgItem, 3, {3, 5, 7, 8, 21}), QStringList({"C", "組合品項", "2.5", "0", "Y"}));  // 0.5 for X, 2 for Z
   EXPECT_EQ(row(w.fgItem, 4, {3, 5, 7, 8}), QStringList({"D", "組合品項", "0.25", "0"}));
+
+  // A line of its own, not for a material off file.
+  EXPECT_FALSE(picker().NewItem("Z", false));
+  EXPECT_EQ(w.fgItem.Rows(), 5);
+  EXPECT_TRUE(picker().NewItem("Y", false));
+  EXPECT_EQ(row(w.fgItem, 5, {1, 3, 5, 7, 8, 9, 21}), QStringList({"5", "Y", "", "", "4", "", "Y"}));
 }
 
 TEST_P(PickerCombinations, TheLinesAreSavedWithTheDocument) {

@@ -62,9 +62,9 @@ TEST_P(PickerConfirm, AmountsFollowTheDocumentsRounding) {
     const char* qty;
     const char* amount;
   } cases[] = {
-      {"1", "F1", "1", "2.00"},   {"2", "F1", "1", "3.00"},   {" ", "F1", "1", "2.50"},  {"3", "F1", "1", "2.50"},
-      {"1", "F1", "-1", "-2.00"}, {"2", "F1", "-1", "-3.00"}, {" ", "F1", "-1", "-2.50"},
-      {" ", "F3", "0.005", "0.04"},  // 0.035: halves up on the decimal value
+      {"1", "F1", "1", "2.00"},   {"2", "F1", "1", "3.00"},     {" ", "F1", "1", "2.50"},
+      {"3", "F1", "1", "2.50"},   {"1", "F1", "-1", "-2.00"},   {"2", "F1", "-1", "-3.00"},
+      {" ", "F1", "-1", "-2.50"}, {" ", "F3", "0.005", "0.04"},  // 0.035: halves up on the decimal value
   };
   fmBVR640& w = editing();
   for (const Case& c : cases) {
@@ -149,8 +149,16 @@ TEST_P(PickerConfirm, TheLinesAreSavedWithTheDocument) {
   ASSERT_EQ(fmBVR640Probe::mode(w), "BROWSEMODE") << qPrintable(errorBoxes().join("\n"));
   const std::vector<StoredRow> lines = StoredRows("SELECT * FROM SIN ORDER BY ItemNo");
   ASSERT_EQ(lines.size(), 2u);
-  ExpectColumns(lines[0], {{"ItemNo", "1"}, {"VURNo", "F1"}, {"InQty", "3"}, {"InPrice", "2.5"}, {"InAmt", "7.5"},
-                           {"Unit", "箱"}, {"InvNo", "免稅"}, {"UQty", "2"}, {"UUnit", "公斤"}, {"VURFlag", "Y"}});
+  ExpectColumns(lines[0], {{"ItemNo", "1"},
+                           {"VURNo", "F1"},
+                           {"InQty", "3"},
+                           {"InPrice", "2.5"},
+                           {"InAmt", "7.5"},
+                           {"Unit", "箱"},
+                           {"InvNo", "免稅"},
+                           {"UQty", "2"},
+                           {"UUnit", "公斤"},
+                           {"VURFlag", "Y"}});
   ExpectColumns(lines[1], {{"ItemNo", "2"}, {"VURNo", "F3"}, {"InQty", "2"}, {"InPrice", "7"}, {"InAmt", "14"}});
 }
 

@@ -62,7 +62,8 @@ TEST_P(PickerEditing, TypedQuantitiesAndPacksAreCheckedAsDecimals) {
   ModalDriver driver;
   openPicker(driver, [&] {
     for (const Entry& e : entries) {
-      SCOPED_TRACE(QStringLiteral("%1 col %2 \"%3\"").arg(e.code).arg(e.col).arg(QString::fromUtf8(e.text)).toStdString());
+      SCOPED_TRACE(
+          QStringLiteral("%1 col %2 \"%3\"").arg(e.code).arg(e.col).arg(QString::fromUtf8(e.text)).toStdString());
       prompts.clear();
       QStringList boxes;
       if (*e.box) quantityBox(driver, boxes);
@@ -124,10 +125,14 @@ TEST_P(PickerEditing, TheTouchKeypadTakesTheSameChecks) {
     const char* box;
     const char* error;
   } cases[] = {
-      {"E1", "25", "", "不得大於最大訂購量:20", ""},   {"E1", "6", "", "低於最小訂貨量:12", ""},
-      {"E1", "18", "", "必需為最小訂貨量的倍數:12", ""}, {"E1", "1..2", "", "", "數量一定要是數字"},
-      {"E1", "12", "12", "", ""},                       {"E1", "", "", "", ""},
-      {"E2", "0.3", "0.3", "", ""},                     {"E3", "12.5", "", "必需為最小訂貨量的倍數:5", ""},
+      {"E1", "25", "", "不得大於最大訂購量:20", ""},
+      {"E1", "6", "", "低於最小訂貨量:12", ""},
+      {"E1", "18", "", "必需為最小訂貨量的倍數:12", ""},
+      {"E1", "1..2", "", "", "數量一定要是數字"},
+      {"E1", "12", "12", "", ""},
+      {"E1", "", "", "", ""},
+      {"E2", "0.3", "0.3", "", ""},
+      {"E3", "12.5", "", "必需為最小訂貨量的倍數:5", ""},
       {"E5", "0.15", "0.15", "", ""},
   };
   ModalDriver driver;

@@ -21,8 +21,14 @@ BVR_ENGINES(PickerHistory);
 
 TEST_P(PickerHistory, ThePurchasesOfMaterialsOnFileByRemarkThenNewestFirst) {
   orderFixture();
-  addMaterial({.code = "B5", .name = "乙五", .unit = "包", .buyPrice = "99", .minBuy = "6", .dUnit = "袋",
-               .purQtyE = "60", .inTax = "免稅"});
+  addMaterial({.code = "B5",
+               .name = "乙五",
+               .unit = "包",
+               .buyPrice = "99",
+               .minBuy = "6",
+               .dUnit = "袋",
+               .purQtyE = "60",
+               .inTax = "免稅"});
   bought("S01", "B5", "55.5", "2023/12/31");
   bought("S02", "B2", "1", "2024/03/05");  // another supplier's
   fmBVR640& w = editing();
@@ -83,9 +89,9 @@ TEST_P(PickerHistory, RowsShowRemarksPricesOutsideTheLimitsAndTheMastersPrice) {
   history({.code = "C1", .name = "散品", .buyPrice = "7", .remark = "散裝"}, "10");
   history({.code = "C2", .name = "空白", .remark = "   "}, "10");
   history({.code = "C3", .buyPrice = "12.5", .priceB = "11", .priceE = "20"}, "10");  // below the lower limit
-  history({.code = "C4", .priceB = "11", .priceE = "20"}, "21");                       // above the upper one
-  history({.code = "C5", .priceB = "11", .priceE = "20"}, "20");                       // on a limit
-  history({.code = "C6"}, "1000");                                                     // no limits
+  history({.code = "C4", .priceB = "11", .priceE = "20"}, "21");                      // above the upper one
+  history({.code = "C5", .priceB = "11", .priceE = "20"}, "20");                      // on a limit
+  history({.code = "C6"}, "1000");                                                    // no limits
   fmBVR640& w = editing();
   ModalDriver driver;
   QStringList prices;
@@ -100,8 +106,7 @@ TEST_P(PickerHistory, RowsShowRemarksPricesOutsideTheLimitsAndTheMastersPrice) {
       prices << picker().fgCode.TextMatrix(r, 3);
       const bool on = colour(flexcpForeColor, r, 0) == 255;
       red << on;
-      for (int c = 1; c <= 3; ++c)
-        EXPECT_EQ(colour(flexcpForeColor, r, c) == 255, on) << code << c;
+      for (int c = 1; c <= 3; ++c) EXPECT_EQ(colour(flexcpForeColor, r, c) == 255, on) << code << c;
       EXPECT_NE(colour(flexcpForeColor, r, 4), 255) << code;
     }
     keys::Key(Qt::Key_Escape);
@@ -123,9 +128,9 @@ TEST_P(PickerHistory, RowsShowRemarksPricesOutsideTheLimitsAndTheMastersPrice) {
 TEST_P(PickerHistory, MaterialsWithAQuotationOnTheDayAreClosed) {
   for (const char* code : {"Q1", "Q2", "Q3", "Q4", "Q5"}) history({.code = QString::fromLatin1(code)}, "10");
   quotation("S09", "Q1", "A01", "2024/02/01", "2024/02/15", "9", "N");  // any supplier, ends on the day
-  quotation("S01", "Q2", "B01", "2024/01/01", "2024/12/31", "9");      // another company
+  quotation("S01", "Q2", "B01", "2024/01/01", "2024/12/31", "9");       // another company
   quotation("S01", "Q3", QVariant(), "2024/02/15", "2024/03/01", "9");  // every company, starts on the day
-  quotation("S01", "Q4", "", "2024/01/01", "2024/02/14", "9");         // over the day before
+  quotation("S01", "Q4", "", "2024/01/01", "2024/02/14", "9");          // over the day before
   quotation("S01", "Q5", "", "2024/01/01", "2024/12/31", "9");
   fmBVR640& w = editing();
   ModalDriver driver;
@@ -137,8 +142,7 @@ TEST_P(PickerHistory, MaterialsWithAQuotationOnTheDayAreClosed) {
       marks << vb::Text(picker().fgCode.RowData(r));
       dates << picker().fgCode.TextMatrix(r, 6);
       const bool closed = marks.last() == "NoInput";
-      for (int c = 0; c < 13; ++c)
-        EXPECT_EQ(colour(flexcpBackColor, r, c) == 0xC0C0C0, closed) << r << "," << c;
+      for (int c = 0; c < 13; ++c) EXPECT_EQ(colour(flexcpBackColor, r, c) == 0xC0C0C0, closed) << r << "," << c;
     }
     keys::Key(Qt::Key_Escape);
   };

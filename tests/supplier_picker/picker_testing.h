@@ -57,8 +57,8 @@ class PickerTest : public ReceivingTest {
     addMaterial(m);
     bought("S01", m.code, price, date, remark);
   }
-  void quotation(const QString& supp, const QString& code, const QVariant& dept, const QString& from,
-                 const QString& to, const QString& price, const QString& bestBuy = QStringLiteral("Y"),
+  void quotation(const QString& supp, const QString& code, const QVariant& dept, const QString& from, const QString& to,
+                 const QString& price, const QString& bestBuy = QStringLiteral("Y"),
                  const QVariant& remark = QString()) {
     db->exec(QStringLiteral("INSERT INTO SUPP_PO (SuppNo, VURNo, DeptNo, PODateB, PODateE, POPrice, BestBuy, Remark) "
                             "VALUES (%1, %2, %3, %4, %5, %6, %7, %8)")

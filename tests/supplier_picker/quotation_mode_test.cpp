@@ -32,36 +32,40 @@ BVR_ENGINES(PickerQuotations);
 
 TEST_P(PickerQuotations, EachQuotedMaterialOnceAtItsNewestPriceWithCheaperSuppliers) {
   for (const char* code : {"P1", "P2", "P3", "P4", "P5", "P6", "X1", "X2", "X3", "X4"})
-    addMaterial({.code = QString::fromLatin1(code), .name = QStringLiteral("品") + code, .minBuy = "2", .dUnit = "件",
-                 .purQtyE = "90", .remark = code == QLatin1String("P2") ? "散" : ""});
+    addMaterial({.code = QString::fromLatin1(code),
+                 .name = QStringLiteral("品") + code,
+                 .minBuy = "2",
+                 .dUnit = "件",
+                 .purQtyE = "90",
+                 .remark = code == QLatin1String("P2") ? "散" : ""});
   db->exec("UPDATE VUR SET VURFlag = 'S' WHERE VURNo = 'X3'");
   quoted("P1", "10");
   quoted("P1", "11", "2024/02/01");
-  other("S05", "P1", "9.5");                 // lower, not best buy: still a hint
+  other("S05", "P1", "9.5");  // lower, not best buy: still a hint
   quoted("P2", "20");
   other("S09", "P2", "19.5", "Y", QVariant());  // a supplier not on file
   quoted("P3", "30", "2024/01/01", "A01", "備1");
-  other("S05", "P3", "30");                  // the same price: no hint
-  other("S06", "P3", "1", "Y", "B01");       // another company's
+  other("S05", "P3", "30");             // the same price: no hint
+  other("S06", "P3", "1", "Y", "B01");  // another company's
   quoted("P4", "40");
   other("S05", "P4", "35");
-  other("S06", "P4", "32");                  // the lowest
+  other("S06", "P4", "32");  // the lowest
   quoted("P5", "50", "2024/01/01", "A01", "b");
   quoted("P5", "49", "2024/01/01", QVariant(), QVariant());  // no remark sorts first
   quoted("P6", "80");
   other("S06", "P6", "70");
-  other("S05", "P6", "70");                  // tied: by supplier code
-  quoted("X1", "60", "2024/01/01", "B01");   // another company
+  other("S05", "P6", "70");                                              // tied: by supplier code
+  quoted("X1", "60", "2024/01/01", "B01");                               // another company
   quotation("S01", "X2", "A01", "2024/01/01", "2024/12/31", "70", "N");  // not best buy
-  quoted("X3", "80");                        // stopped
+  quoted("X3", "80");                                                    // stopped
   quotation("S01", "X4", "A01", "2024/01/01", "2024/02/14", "90");       // over the day before
   fmBVR640& w = editing();
   open(w, [&] {
     fmHelpSupp_S& p = picker();
     EXPECT_EQ(column(0), QStringList({"P1", "P2", "P4", "P5", "P6", "P3"}));
     EXPECT_EQ(column(3), QStringList({"11", "20", "40", "49", "80", "30"}));
-    EXPECT_EQ(column(8), QStringList({"最低價:9.5-甲商行", "最低價:19.5-S09", "最低價:32-乙商行", "", "最低價:70-甲商行",
-                                      "備1"}));
+    EXPECT_EQ(column(8),
+              QStringList({"最低價:9.5-甲商行", "最低價:19.5-S09", "最低價:32-乙商行", "", "最低價:70-甲商行", "備1"}));
     EXPECT_EQ(row(p.fgCode, 1, {1, 2, 6, 9, 10, 11, 12}),
               QStringList({"品P1", "箱", "2024/02/01", "2", "應稅", "件", "90"}));
     EXPECT_EQ(p.fgCode.TextMatrix(rowOf("P2"), 1), "品P2(散)");
