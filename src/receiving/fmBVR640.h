@@ -22,6 +22,7 @@
 
 enum class MaterialPath;  // entry/material_entry.h
 struct MaterialValues;
+class fmHelpSupp_S;  // supplier_picker/fmHelpSupp_S.h
 struct udtSIN;  // storage/fdSIN.h
 struct udtSIN_H;
 
@@ -382,6 +383,29 @@ class fmBVR640 : public Form {
   bool mbItemFirstMove = false;
 
  public:
+  // =========================================================================
+  // Supplier item buttons: lines from the supplier item picker
+  // (supplier_picker/fmBVR640_supplier_items.cpp).
+  // =========================================================================
+  void cmdVURF3_Click();
+  void cmdVURF5_Click();
+  void cmdVURF6_Click();
+
+ private:
+  // Opens the picker on the supplier's history or quotations, multi or single
+  // select by ckHelpSupp_NoMutiSelect; a single pick goes into the line that
+  // was current. quotations: the picker's quotation mode, whose single pick
+  // prices the line at 0 on slip type "Z".
+  void OpenSupplierPicker(bool quotations, const QString& procName);
+  // The picked material into row: checked against the quotations, priced,
+  // its specification from the material master, the quantity asked for.
+  // Nothing is written without a pick or when the quotation check refuses.
+  void WriteSupplierPick(int row, const fmHelpSupp_S& pick, bool zeroOnSlipTypeZ, const QString& procName);
+  // After every supplier item button: the widths, the focus on the price
+  // column and the header totals.
+  void CloseSupplierPicker();
+
+ public:
 
   // =========================================================================
   // Document prints: every button is bound in printing/fmBVR640_print_frame.cpp;
@@ -511,6 +535,7 @@ class fmBVR640 : public Form {
   void BindPriceFixTabEvents();      // receiving: price-fix tab
   void BindSupplierHistoryTabEvents();  // receiving: supplier purchase-history tab
   void BindEntryEvents();            // entry: item grid and line commands
+  void BindSupplierPickerEvents();   // supplier_picker: the supplier item buttons
   void BindPrintEvents();            // printing: document prints
   void BindListPrintEvents();        // printing: the browse-list print
   void BindExportEvents();           // export: text, partner and transfer files

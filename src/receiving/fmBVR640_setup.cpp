@@ -343,6 +343,7 @@ fmBVR640::fmBVR640() : Form("fmBVR640") {
   BindPriceFixTabEvents();
   BindSupplierHistoryTabEvents();
   BindEntryEvents();
+  BindSupplierPickerEvents();
   BindPrintEvents();
   BindListPrintEvents();
   BindExportEvents();
