@@ -1,0 +1,95 @@
+// The line buttons that fill the current line from a list of every material
+// that is not stopped: "&1 物料代號" by code, "&2 物料名稱" by name. The picked material goes
+// through the quotation check and is priced, quantified and totalled as a
+// typed one is; the line counts as changed.
+#include "receiving/fmBVR640.h"
+
+#include "entry/fmHelp.h"
+#include "entry/line_rules.h"
+#include "entry/material_entry.h"
+#include "foundation/dates.h"
+#include "foundation/globals.h"
+#include "foundation/window_helpers.h"
+#include "platform/vb.h"
+
+namespace {
+
+constexpr int kColDscp = 5;
+constexpr int kColUnit = 6;
+constexpr int kColLType = 11;
+constexpr int kColUQty = 13;
+constexpr int kColUUnit = 14;
+
+// The list's columns after the code and the name.
+const QString kListColumns = QStringLiteral(" VURDscp, MinBuy, Unit, buyprice, ltype, uunit, uqty, VURNO_S, DSpec, VURFlag, intax ");
+
+MaterialValues ListedMaterial(const fmHelp& p, bool byCode) {
+  MaterialValues m;
+  m.vurNo = byCode ? p.PICKF1 : p.PICKF2;
+  m.name = byCode ? p.PICKF2 : p.PICKF1;
+  m.dscp = p.PICKF3;
+  m.minBuy = p.PICKF4;
+  m.unit = p.PICKF5;
+  m.buyPrice = p.PICKF6;
+  m.lType = p.PICKF7;
+  m.uUnit = p.PICKF8;
+  m.uQty = p.PICKF9;
+  m.vurNo_S = p.PICKF10;
+  m.dSpec = p.PICKF11;
+  m.flag = p.PICKF12;
+  m.inTax = p.PICKF13;
+  return m;
+}
+
+}  // namespace
+
+void fmBVR640::cmdVurF1_Click() { PickByCodeOrName(true); }
+
+void fmBVR640::cmdVurF2_Click() { PickByCodeOrName(false); }
+
+void fmBVR640::PickByCodeOrName(bool byCode) {
+  const int r = fgItem.Row();
+  if (r >= fgItem.FixedRows()) {
+    G.gvSQL = QStringLiteral("Select ") + (byCode ? QStringLiteral("VURNO, VURNAME,") : QStringLiteral("VURNAME, VURNO,")) +
+              kListColumns + QStringLiteral(" from VUR ") + QStringLiteral(" where vurflag <> 'S' ") +
+              (byCode ? QStringLiteral(" Order By VURno") : QStringLiteral(" Order By VURnAME"));
+    fmHelp& list = DefaultInstance<fmHelp>();
+    if (list.ShowSelect(G.gvSQL, byCode, false)) FillPickedLine(r, ListedMaterial(list, byCode), true);
+  }
+  fgItem.SetFocus();
+}
+
+void fmBVR640::FillPickedLine(int r, const MaterialValues& m, bool checkPriceLimit) {
+  Decimal price;
+  QString fixed;
+  if (!CheckInuptVUR(DBDateSave(txtSInDate.Text), vb::Trim(txtSuppNo.Text), vb::Trim(txtDeptNo.Text), m.vurNo, price,
+                     fixed, true))
+    return;
+  using namespace itemcol;
+  const std::pair<int, QString> cells[] = {
+      {VURNo, m.vurNo},
+      {VURName, m.name},
+      {kColDscp, m.dscp},
+      {kColUnit, m.unit},
+      {InPrice, fixed == u"Y" ? NumberText(price) : m.buyPrice},
+      {Fixed, fixed},
+      {kColLType, m.lType},
+      {kColUUnit, m.uUnit},
+      {kColUQty, m.uQty},
+      {VURNo_S, m.vurNo_S},
+      {DSpec, m.dSpec},
+      {VURFlag, m.flag},
+      {MinBuy, m.minBuy},
+      {InTax, m.inTax},
+  };
+  for (const auto& [c, text] : cells) fgItem.TextMatrix(r, c) = text;
+  // Another material on a stored line: the update must rewrite and post it.
+  MarkLineChanged(r);
+  if (checkPriceLimit) CheckLinePriceLimit(m.vurNo, r);
+  // No quantity given keeps the line's, and the amount follows the new price.
+  QuantityAndAmount(r, m.vurNo, CellNumber(fgItem.TextMatrix(r, InQty)), true);
+  fgItem.SetFocus();
+  // A move to the right passes over a quotation price; coming back from there does not.
+  fgItem.Col = InPrice;
+  if (fgItem.Col() != InPrice) fgItem.Col = InPrice;
+}
