@@ -30,6 +30,7 @@ void fmBVR640::BindEntryEvents() {
   BVR_ON(cmdKiloTransfer, Click);
   BVR_ON(cmdVurF1, Click);
   BVR_ON(cmdVurF2, Click);
+  BVR_ON(cmdVURF4, Click);
 }
 
 void fmBVR640::MarkLineChanged(int row) {

@@ -1,5 +1,6 @@
 // The line buttons that fill the current line from a list of every material
-// that is not stopped: "&1 物料代號" by code, "&2 物料名稱" by name. The picked material goes
+// that is not stopped: "&1 物料代號" by code, "&2 物料名稱" by name, and the
+// hidden "&4 廠商代號" by supplier item number. The picked material goes
 // through the quotation check and is priced, quantified and totalled as a
 // typed one is; the line counts as changed.
 #include "receiving/fmBVR640.h"
@@ -8,6 +9,7 @@
 #include "entry/line_rules.h"
 #include "entry/material_entry.h"
 #include "foundation/dates.h"
+#include "foundation/dialect.h"
 #include "foundation/globals.h"
 #include "foundation/window_helpers.h"
 #include "platform/vb.h"
@@ -41,6 +43,24 @@ MaterialValues ListedMaterial(const fmHelp& p, bool byCode) {
   return m;
 }
 
+MaterialValues ListedMaterial(const fmHelpVUR_S& p) {
+  MaterialValues m;
+  m.vurNo_S = p.PICKF1;
+  m.vurNo = p.PICKF2;
+  m.name = p.PICKF3;
+  m.dscp = p.PICKF4;
+  m.unit = p.PICKF5;
+  m.buyPrice = p.PICKF6;
+  m.lType = p.PICKF7;
+  m.uUnit = p.PICKF8;
+  m.uQty = p.PICKF9;
+  m.dSpec = p.PICKF10;
+  m.flag = p.PICKF11;
+  m.minBuy = p.MinBuy;
+  m.inTax = p.InTax;
+  return m;
+}
+
 }  // namespace
 
 void fmBVR640::cmdVurF1_Click() { PickByCodeOrName(true); }
@@ -55,6 +75,20 @@ void fmBVR640::PickByCodeOrName(bool byCode) {
               (byCode ? QStringLiteral(" Order By VURno") : QStringLiteral(" Order By VURnAME"));
     fmHelp& list = DefaultInstance<fmHelp>();
     if (list.ShowSelect(G.gvSQL, byCode, false)) FillPickedLine(r, ListedMaterial(list, byCode), true);
+  }
+  fgItem.SetFocus();
+}
+
+void fmBVR640::cmdVURF4_Click() {
+  const int r = fgItem.Row();
+  if (r >= fgItem.FixedRows()) {
+    G.gvSQL = QStringLiteral("Select VURNo_S, VURNO, VURNAME, VURDscp, minbuy, Unit, buyprice, ltype, uunit, uqty, "
+                             "DSpec, vurflag, remark, intax ") +
+              QStringLiteral(" from VUR ") + QStringLiteral(" Where ") + SqlHasText(QStringLiteral("VURNo_S")) +
+              QStringLiteral(" And VURNo is not Null ") + QStringLiteral(" and vurflag <> 'S' ") +
+              QStringLiteral(" Order By VURno");
+    fmHelpVUR_S& list = DefaultInstance<fmHelpVUR_S>();
+    if (list.ShowSelect(G.gvSQL, false)) FillPickedLine(r, ListedMaterial(list), false);
   }
   fgItem.SetFocus();
 }

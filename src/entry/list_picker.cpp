@@ -41,6 +41,11 @@ void ListPicker::Form_Load() {
   fgCode.Rows = 1;
 }
 
+void ListPicker::Form_Activate() {
+  // Each showing starts on the list, so that the keys pick at once.
+  if (fgCode.CanTakeFocusNow() && !fgCode.SetFocus()) vb::Err().Clear();
+}
+
 int ListPicker::decorationCol() const {
   return mvLayout.decorationCol < 0 ? fgCode.Cols() - 1 : mvLayout.decorationCol;
 }

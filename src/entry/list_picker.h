@@ -46,6 +46,7 @@ class ListPicker : public Form {
   void fgCode_Click();
   void fgCode_KeyDown(int& KeyCode, int Shift);
   void Form_Load() override;
+  void Form_Activate() override;
   void Form_KeyDown(int& KeyCode, int Shift) override;
 
  protected:

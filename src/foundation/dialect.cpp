@@ -71,6 +71,10 @@ QString SqlLeft(const QString& expr, int n) {
   return SqlSubstr(expr, 1, n);
 }
 
+QString SqlHasText(const QString& expr) {
+  return expr + (is(kORACLE) ? QStringLiteral(" is not null") : QStringLiteral(" <> ''"));
+}
+
 namespace {
 constexpr QChar kLikeEscape = u'!';
 }

@@ -46,6 +46,10 @@ QString SqlSubstr(const QString& expr, int start, int length);
 // The first n characters of expr.
 QString SqlLeft(const QString& expr, int n);
 
+// expr holds a text: "expr <> ''"; on Oracle, which stores '' as NULL,
+// "expr is not null".
+QString SqlHasText(const QString& expr);
+
 // Typed text made literal inside a LIKE pattern: the wildcard characters it
 // holds (and the escape character) escaped as this database reads them, so a
 // search never widens by accident. The pattern is followed by SqlLikeEscape().

@@ -325,11 +325,13 @@ class fmBVR640 : public Form {
   void cmdKiloTransfer_Click();
 
   // =========================================================================
-  // Line entry: the material lists by code and by name
-  // (entry/fmBVR640_pickers.cpp).
+  // Line entry: the material lists by code, by name and by supplier item
+  // number (entry/fmBVR640_pickers.cpp).
   // =========================================================================
   void cmdVurF1_Click();
   void cmdVurF2_Click();
+  // Hidden by the layout; nothing shows it.
+  void cmdVURF4_Click();
 
  private:
   // The list by code (true) or by name into the current line.

@@ -3,10 +3,12 @@
 // lists by code and by name and what they show, picks by key and click, the
 // ways to leave a list, and the line completed from a pick: the quotation,
 // the price limits, the quantity in catties or packs, the rounded amount, the
-// totals, and the row state of a stored line.
+// totals, and the row state of a stored line. The hidden list by supplier
+// item number is opened by its handler.
 #include "dialogs/frmSure.h"
 #include "entry/entry_testing.h"
 #include "entry/fmHelp.h"
+#include "foundation/dialect.h"
 #include "foundation/gridbind.h"
 #include "foundation/window_helpers.h"
 #include "receiving/document_fixture.h"
@@ -372,6 +374,94 @@ TEST_P(MaterialLists, AStoredLineGivenAnotherMaterialIsSavedWithItsStock) {
   // The cabbage's 4 left the stock, the eggs' 6 came in.
   EXPECT_EQ(Decimal::fromVariant(db->scalar("SELECT VURQty FROM VUR WHERE VURNo = 'M001'")).toString(), "96");
   EXPECT_EQ(Decimal::fromVariant(db->scalar("SELECT VURQty FROM VUR WHERE VURNo = 'M002'")).toString(), "106");
+}
+
+TEST_P(MaterialLists, TheSupplierItemNumberListOffersMaterialsThatHaveOne) {
+  db->exec(kRice);
+  db->exec("UPDATE VUR SET Remark = '散裝' WHERE VURNo = 'M005'");
+  db->exec("INSERT INTO VUR (VURNo, VURNo_S, VURName, Unit, VURFlag) VALUES ('M006', NULL, '糖', '包', 'Y')");
+  db->exec("UPDATE VUR SET VURNo_S = 'S01-003' WHERE VURNo = 'M003'");  // stopped
+  db->exec("UPDATE VUR SET BuyPrice = 100 WHERE VURNo = 'M002'");       // below its lower limit
+  fmBVR640& w = editing();
+  const int r = w.fgItem.Rows() - 1;
+  fmHelpVUR_S& list = DefaultInstance<fmHelpVUR_S>();
+  const auto picks = [&list] {
+    return QStringList{list.PICKF1, list.PICKF2, list.PICKF3,  list.PICKF4,  list.PICKF5,  list.PICKF6, list.PICKF7,
+                       list.PICKF8, list.PICKF9, list.PICKF10, list.PICKF11, list.MinBuy,  list.InTax};
+  };
+  ModalDriver driver;
+  // The button is hidden: its handler is called.
+  const auto onList = [&driver](std::function<void(fmHelpVUR_S&)> act) {
+    driver.OnForm("fmHelpVUR_S", [act](Form& f) { act(static_cast<fmHelpVUR_S&>(f)); });
+  };
+
+  onList([&list](fmHelpVUR_S&) {
+    EXPECT_DOUBLE_EQ(list.Left, 4650);
+    EXPECT_DOUBLE_EQ(list.Top, 2160);
+    QStringList captions, listed;
+    for (int c = 0; c < list.fgCode.Cols(); ++c) captions << list.fgCode.TextMatrix(0, c);
+    EXPECT_EQ(captions.join('|'), "廠商代號|物料代號|物料名稱|規格|最小訂貨量|單位|進價|大類別|換算單位|換算數量|"
+                                  "叫貨單位|入庫|備註|稅別");
+    for (int row = 1; row < list.fgCode.Rows(); ++row)
+      listed << QStringList({list.fgCode.TextMatrix(row, 0), list.fgCode.TextMatrix(row, 1),
+                             list.fgCode.TextMatrix(row, 2), list.fgCode.TextMatrix(row, 12)})
+                    .join('|');
+    EXPECT_EQ(listed, QStringList({"S01-001|M001|高麗菜(應稅)|", "S01-002|M002|雞蛋(應稅)|", "S01-005|M005|米(大)|散裝"}));
+    keys::Key(Qt::Key_Down);
+    keys::Key(Qt::Key_Down);
+    keys::Key(Qt::Key_Return);
+  });
+  w.cmdVURF4_Click();
+  const QStringList rice = {"S01-005", "M005", "米(大)", "每袋5公斤", "袋", "1", "123.5", "123.50",
+                            "N",       "01",   "煮飯",   "5",         "公斤", "",  "0",     ""};
+  EXPECT_EQ(material(w, r), rice);
+  EXPECT_FALSE(row(w, r).contains("散裝"));  // the remark is listed only
+  EXPECT_EQ(w.fgItem.Col(), 8);
+  const QStringList byEnter = picks();
+  EXPECT_EQ(byEnter, QStringList({"S01-005", "M005", "米(大)", "每袋5公斤", "袋", "123.5", "01", "公斤", "5", "煮飯",
+                                  "N", "0", ""}));
+
+  onList([](fmHelpVUR_S&) {
+    keys::Key(Qt::Key_Down);
+    keys::Key(Qt::Key_Down);
+    keys::Key(Qt::Key_Space);
+  });
+  w.cmdVURF4_Click();
+  EXPECT_EQ(picks(), byEnter);
+  onList([&list](fmHelpVUR_S&) {
+    QTest::mouseClick(list.fgCode.view()->viewport(), Qt::LeftButton, {}, list.fgCode.view()->cellRect(3, 5).center());
+    DoEvents();
+  });
+  w.cmdVURF4_Click();
+  EXPECT_EQ(picks(), byEnter);
+  EXPECT_EQ(material(w, r), rice);
+
+  // No price-limit warning on this list; the eggs are counted in packs.
+  onList([](fmHelpVUR_S&) {
+    keys::Key(Qt::Key_Down);
+    keys::Key(Qt::Key_Return);
+  });
+  packs(driver, "2\n");
+  w.cmdVURF4_Click();
+  EXPECT_EQ(material(w, r), QStringList({"S01-002", "M002", "雞蛋", "每箱15台斤", "箱", "4", "100", "400.00", "Y", "05",
+                                         "", "1", "箱", "", "2", "應稅"}));
+  EXPECT_EQ(driver.Opened(), QStringList({"fmHelpVUR_S", "fmHelpVUR_S", "fmHelpVUR_S", "fmHelpVUR_S", "frmNumKey"}));
+
+  // Nothing to list: no window, the line as it was.
+  db->exec("UPDATE VUR SET VURNo_S = NULL");
+  const QStringList before = row(w, r);
+  w.cmdVURF4_Click();
+  EXPECT_EQ(row(w, r), before);
+  EXPECT_EQ(w.ActiveControl(), &w.fgItem);
+}
+
+// Oracle stores '' as NULL: a comparison with '' would find nothing there.
+TEST(SupplierItemNumberList, HavingATextGoesThroughTheDialect) {
+  for (const char* type : {kSQLITE, kPG_SQL, kMS_SQL, kACCESS, kSQL_DB, kORACLE}) {
+    G.gsDBType = type;
+    EXPECT_EQ(SqlHasText("VURNo_S"), type == QLatin1String(kORACLE) ? "VURNo_S is not null" : "VURNo_S <> ''") << type;
+  }
+  ResetProgramSettings();
 }
 
 }  // namespace
