@@ -31,6 +31,7 @@ void fmBVR640::BindEntryEvents() {
   BVR_ON(cmdVurF1, Click);
   BVR_ON(cmdVurF2, Click);
   BVR_ON(cmdVURF4, Click);
+  BVR_ON(cmdAddSIN_PO, Click);
 }
 
 void fmBVR640::MarkLineChanged(int row) {

@@ -16,34 +16,18 @@
 
 namespace {
 
-constexpr int kColDscp = 5;
-constexpr int kColUnit = 6;
-constexpr int kColLType = 11;
-constexpr int kColUQty = 13;
-constexpr int kColUUnit = 14;
-
 // The list's columns after the code and the name.
-const QString kListColumns = QStringLiteral(" VURDscp, MinBuy, Unit, buyprice, ltype, uunit, uqty, VURNO_S, DSpec, VURFlag, intax ");
+const QString kListColumns =
+    QStringLiteral(" VURDscp, MinBuy, Unit, buyprice, ltype, uunit, uqty, VURNO_S, DSpec, VURFlag, intax ");
 
-MaterialValues ListedMaterial(const fmHelp& p, bool byCode) {
-  MaterialValues m;
-  m.vurNo = byCode ? p.PICKF1 : p.PICKF2;
-  m.name = byCode ? p.PICKF2 : p.PICKF1;
-  m.dscp = p.PICKF3;
-  m.minBuy = p.PICKF4;
-  m.unit = p.PICKF5;
-  m.buyPrice = p.PICKF6;
-  m.lType = p.PICKF7;
-  m.uUnit = p.PICKF8;
-  m.uQty = p.PICKF9;
-  m.vurNo_S = p.PICKF10;
-  m.dSpec = p.PICKF11;
-  m.flag = p.PICKF12;
+MaterialValues ListedByCodeOrName(const fmHelp& p, bool byCode) {
+  MaterialValues m = ListedMaterial(p);
+  if (!byCode) std::swap(m.vurNo, m.name);
   m.inTax = p.PICKF13;
   return m;
 }
 
-MaterialValues ListedMaterial(const fmHelpVUR_S& p) {
+MaterialValues ListedBySupplierItem(const fmHelpVUR_S& p) {
   MaterialValues m;
   m.vurNo_S = p.PICKF1;
   m.vurNo = p.PICKF2;
@@ -70,11 +54,12 @@ void fmBVR640::cmdVurF2_Click() { PickByCodeOrName(false); }
 void fmBVR640::PickByCodeOrName(bool byCode) {
   const int r = fgItem.Row();
   if (r >= fgItem.FixedRows()) {
-    G.gvSQL = QStringLiteral("Select ") + (byCode ? QStringLiteral("VURNO, VURNAME,") : QStringLiteral("VURNAME, VURNO,")) +
-              kListColumns + QStringLiteral(" from VUR ") + QStringLiteral(" where vurflag <> 'S' ") +
+    G.gvSQL = QStringLiteral("Select ") +
+              (byCode ? QStringLiteral("VURNO, VURNAME,") : QStringLiteral("VURNAME, VURNO,")) + kListColumns +
+              QStringLiteral(" from VUR ") + QStringLiteral(" where vurflag <> 'S' ") +
               (byCode ? QStringLiteral(" Order By VURno") : QStringLiteral(" Order By VURnAME"));
     fmHelp& list = DefaultInstance<fmHelp>();
-    if (list.ShowSelect(G.gvSQL, byCode, false)) FillPickedLine(r, ListedMaterial(list, byCode), true);
+    if (list.ShowSelect(G.gvSQL, byCode, false)) FillPickedLine(r, ListedByCodeOrName(list, byCode), true);
   }
   fgItem.SetFocus();
 }
@@ -88,7 +73,7 @@ void fmBVR640::cmdVURF4_Click() {
               QStringLiteral(" And VURNo is not Null ") + QStringLiteral(" and vurflag <> 'S' ") +
               QStringLiteral(" Order By VURno");
     fmHelpVUR_S& list = DefaultInstance<fmHelpVUR_S>();
-    if (list.ShowSelect(G.gvSQL, false)) FillPickedLine(r, ListedMaterial(list), false);
+    if (list.ShowSelect(G.gvSQL, false)) FillPickedLine(r, ListedBySupplierItem(list), false);
   }
   fgItem.SetFocus();
 }
@@ -103,13 +88,13 @@ void fmBVR640::FillPickedLine(int r, const MaterialValues& m, bool checkPriceLim
   const std::pair<int, QString> cells[] = {
       {VURNo, m.vurNo},
       {VURName, m.name},
-      {kColDscp, m.dscp},
-      {kColUnit, m.unit},
+      {VURDscp, m.dscp},
+      {Unit, m.unit},
       {InPrice, fixed == u"Y" ? NumberText(price) : m.buyPrice},
       {Fixed, fixed},
-      {kColLType, m.lType},
-      {kColUUnit, m.uUnit},
-      {kColUQty, m.uQty},
+      {LType, m.lType},
+      {UUnit, m.uUnit},
+      {UQty, m.uQty},
       {VURNo_S, m.vurNo_S},
       {DSpec, m.dSpec},
       {VURFlag, m.flag},

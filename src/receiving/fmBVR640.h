@@ -326,12 +326,16 @@ class fmBVR640 : public Form {
 
   // =========================================================================
   // Line entry: the material lists by code, by name and by supplier item
-  // number (entry/fmBVR640_pickers.cpp).
+  // number (entry/fmBVR640_pickers.cpp), and the purchase-order import
+  // (entry/fmBVR640_order_import.cpp).
   // =========================================================================
   void cmdVurF1_Click();
   void cmdVurF2_Click();
   // Hidden by the layout; nothing shows it.
   void cmdVURF4_Click();
+  // The open order quantities of the header's order date, department and
+  // supplier as fixed-price lines, once per editing (the import key).
+  void cmdAddSIN_PO_Click();
 
  private:
   // The list by code (true) or by name into the current line.

@@ -317,7 +317,8 @@ TEST_P(MaterialLists, TheQuantityIsWeighedOrCountedAndTheAmountFollowsThePrice) 
 
 TEST_P(MaterialLists, TheAmountIsRoundedByTheAmountMode) {
   db->exec("UPDATE VUR SET VURFlag = 'S'");
-  db->exec("INSERT INTO VUR (VURNo, VURName, Unit, VURFlag, DUnit, MinBuy, InTax) VALUES ('R1', '試料', '個', 'Y', '件', 1, '')");
+  db->exec("INSERT INTO VUR (VURNo, VURName, Unit, VURFlag, DUnit, MinBuy, InTax) "
+           "VALUES ('R1', '試料', '個', 'Y', '件', 1, '')");
   fmBVR640& w = editing();
   const int r = w.fgItem.Rows() - 1;
   struct Case {
