@@ -71,10 +71,6 @@ QString SqlLeft(const QString& expr, int n) {
   return SqlSubstr(expr, 1, n);
 }
 
-QString SqlHasText(const QString& expr) {
-  return expr + (is(kORACLE) ? QStringLiteral(" is not null") : QStringLiteral(" <> ''"));
-}
-
 namespace {
 constexpr QChar kLikeEscape = u'!';
 }
@@ -98,6 +94,10 @@ QString SqlLikeLiteral(const QString& text) {
 QString SqlLikeEscape() {
   if (is(kACCESS)) return QString();
   return QStringLiteral(" ESCAPE '") + kLikeEscape + QStringLiteral("'");
+}
+
+QString SqlHasText(const QString& expr) {
+  return expr + (is(kORACLE) ? QStringLiteral(" is not null") : QStringLiteral(" <> ''"));
 }
 
 QString SqlOnConflictDoNothing(const QString& keyColumns) {

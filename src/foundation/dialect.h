@@ -46,16 +46,16 @@ QString SqlSubstr(const QString& expr, int start, int length);
 // The first n characters of expr.
 QString SqlLeft(const QString& expr, int n);
 
-// expr holds a text: "expr <> ''"; on Oracle, which stores '' as NULL,
-// "expr is not null".
-QString SqlHasText(const QString& expr);
-
 // Typed text made literal inside a LIKE pattern: the wildcard characters it
 // holds (and the escape character) escaped as this database reads them, so a
 // search never widens by accident. The pattern is followed by SqlLikeEscape().
 QString SqlLikeLiteral(const QString& text);
 // What follows such a pattern: " ESCAPE '!'", or nothing where brackets escape.
 QString SqlLikeEscape();
+
+// expr holds a text: "expr <> ''"; on Oracle, which stores '' as NULL,
+// "expr is not null".
+QString SqlHasText(const QString& expr);
 
 // The clause that makes an INSERT add nothing where a row with the same
 // values of keyColumns (a unique key) exists; empty where the database has
