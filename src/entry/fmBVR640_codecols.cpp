@@ -169,12 +169,15 @@ void fmBVR640::CheckLinePriceLimit(const QString& vurNo, int Row) {
   ::CheckPriceLimit(*G.gConn, vurNo, fgItem.TextMatrix(Row, itemcol::InPrice)(), true, ConfirmationBox());
 }
 
-void fmBVR640::QuantityAndAmount(int Row, const QString& vurNo, std::optional<Decimal> qty) {
+void fmBVR640::QuantityAndAmount(int Row, const QString& vurNo, std::optional<Decimal> qty, bool positiveOnly) {
   fgItem.Col = itemcol::InQty;
   const QString unit = fgItem.TextMatrix(Row, kColUnit);
   if (unit == kCatty || unit == kTael) {
     frmKiloInput& weight = DefaultInstance<frmKiloInput>();
-    if (weight.ShowForm(unit)) qty = Decimal::fromVariant(weight.gvQty);
+    if (weight.ShowForm(unit)) {
+      const Decimal weighed = Decimal::fromVariant(weight.gvQty);
+      if (!positiveOnly || weighed > Decimal()) qty = weighed;
+    }
   } else {
     const Decimal packs = InputQty(vurNo);
     qty = packs.isZero() ? Decimal(1) : packs;

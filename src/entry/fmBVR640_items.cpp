@@ -28,6 +28,10 @@ void fmBVR640::BindEntryEvents() {
   BVR_ON(fgItem, KeyPress);
   BVR_ON(fgItem, Click);
   BVR_ON(cmdKiloTransfer, Click);
+  BVR_ON(cmdVurF1, Click);
+  BVR_ON(cmdVurF2, Click);
+  BVR_ON(cmdVURF4, Click);
+  BVR_ON(cmdAddSIN_PO, Click);
 }
 
 void fmBVR640::MarkLineChanged(int row) {

@@ -13,10 +13,9 @@
 #include <QVariant>
 #include <array>
 
-#include "platform/forms.h"
-#include "platform/grid_widget.h"
+#include "entry/list_picker.h"
 
-class fmHelpVUR : public Form {
+class fmHelpVUR : public ListPicker {
  public:
   fmHelpVUR();
 
@@ -30,37 +29,18 @@ class fmHelpVUR : public Form {
   bool VURExists = false;
   // The last search could not be run (reported): nothing can be told of the code.
   bool SearchFailed = false;
-  // The list was left without a pick.
-  bool mbCancel = true;
-
   // pbUseVURNo true: the code column ("/" keyword, else code then name
   // prefix); false: the supplier item number column ("/" prefix only, any
   // other text returns false without searching). True when a material was
   // taken, from a single hit or from the list.
   bool ShowSelect(const QVariant& pvQueryString, bool pbUseVURNo);
 
-  // Loads the query's rows as plain texts into pFG after its caption row
-  // (each in the loaded state); pvRecCount, when given, becomes the number of
-  // rows plus one. False without rows.
-  bool FGLoad_NoRedraw(FlexGrid& pFG, const QString& pvSQL, int* pvRecCount = nullptr);
-
-  Panel elaFG{this, "elaFG"};
-  FlexGridControl fgCode{elaFG, "fgCode"};
-
-  void fgCode_Click();
-  void fgCode_KeyDown(int& KeyCode, int Shift);
-  void Form_Load() override;
   void Form_Resize() override;
-  void Form_KeyDown(int& KeyCode, int Shift) override;
 
  protected:
-  void Design() override;
+  QString* Result(int col) override;
 
  private:
   std::array<QString*, 14> picks();
-  void clearPicks();
-  // Copies the row into PICKF1..PICKF14, the name without its flag.
-  void pickRow(int row);
-  void decorateNames();
   bool load(const QString& sql);
 };

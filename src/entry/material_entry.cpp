@@ -11,32 +11,13 @@
 
 namespace {
 
-// Columns of the item grid written here beyond those line_rules.h names.
-constexpr int kColDscp = 5;
-constexpr int kColUnit = 6;
-constexpr int kColLType = 11;
-constexpr int kColUQty = 13;
-constexpr int kColUUnit = 14;
-
 // A number as the grid keeps it: plain, "0" for an empty or non-numeric text.
 QString plainNumber(const QString& text) { return NumberText(CellNumber(text)); }
 
 }  // namespace
 
 MaterialValues PickedMaterial(const fmHelpVUR& p) {
-  MaterialValues m;
-  m.vurNo = p.PICKF1;
-  m.name = p.PICKF2;
-  m.dscp = p.PICKF3;
-  m.minBuy = p.PICKF4;
-  m.unit = p.PICKF5;
-  m.buyPrice = p.PICKF6;
-  m.lType = p.PICKF7;
-  m.uUnit = p.PICKF8;
-  m.uQty = p.PICKF9;
-  m.vurNo_S = p.PICKF10;
-  m.dSpec = p.PICKF11;
-  m.flag = p.PICKF12;
+  MaterialValues m = ListedMaterial(p);
   m.inTax = p.PICKF14;
   return m;
 }
@@ -63,14 +44,14 @@ QList<std::pair<int, QString>> MaterialColumns(MaterialPath path, const Material
   if (path != MaterialPath::Lookup) cells.append({VURNo_S, m.vurNo_S});
   cells.append({VURNo, m.vurNo});
   cells.append({VURName, m.name});
-  cells.append({kColDscp, m.dscp});
-  cells.append({kColUnit, m.unit});
+  cells.append({VURDscp, m.dscp});
+  cells.append({Unit, m.unit});
   cells.append({VURFlag, m.flag});
-  cells.append({kColLType, m.lType});
+  cells.append({LType, m.lType});
   // The add-material dialog has no use text and returns no conversion unit.
   if (path != MaterialPath::New) cells.append({DSpec, m.dSpec});
-  cells.append({kColUQty, m.uQty});
-  if (path == MaterialPath::Picked) cells.append({kColUUnit, m.uUnit});
+  cells.append({UQty, m.uQty});
+  if (path == MaterialPath::Picked) cells.append({UUnit, m.uUnit});
   // The search shows the minimum order as the picker lists it.
   cells.append({MinBuy, path == MaterialPath::Search ? m.minBuy : plainNumber(m.minBuy)});
   cells.append({InTax, m.inTax});

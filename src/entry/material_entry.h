@@ -31,6 +31,28 @@ struct MaterialValues {
   QString vurNo_S, vurNo, name, dscp, unit, buyPrice, flag, lType, dSpec, uQty, uUnit, minBuy, inTax;
 };
 
+// The columns the material lists by code share, in their order (PICKF1 to
+// PICKF12): code, name, specification, minimum order, unit, buy price,
+// category, conversion unit and quantity, supplier item number, use text,
+// stock-in flag. The tax kind follows where each list has it.
+template <class List>
+MaterialValues ListedMaterial(const List& p) {
+  MaterialValues m;
+  m.vurNo = p.PICKF1;
+  m.name = p.PICKF2;
+  m.dscp = p.PICKF3;
+  m.minBuy = p.PICKF4;
+  m.unit = p.PICKF5;
+  m.buyPrice = p.PICKF6;
+  m.lType = p.PICKF7;
+  m.uUnit = p.PICKF8;
+  m.uQty = p.PICKF9;
+  m.vurNo_S = p.PICKF10;
+  m.dSpec = p.PICKF11;
+  m.flag = p.PICKF12;
+  return m;
+}
+
 // The picker's pick (PICKF1..PICKF14).
 MaterialValues PickedMaterial(const fmHelpVUR& pick);
 // What the add-material dialog saved.

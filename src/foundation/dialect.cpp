@@ -100,6 +100,10 @@ QString SqlLikeEscape() {
   return QStringLiteral(" ESCAPE '") + kLikeEscape + QStringLiteral("'");
 }
 
+QString SqlHasText(const QString& expr) {
+  return expr + (is(kORACLE) ? QStringLiteral(" is not null") : QStringLiteral(" <> ''"));
+}
+
 QString SqlOnConflictDoNothing(const QString& keyColumns) {
   if (is(kPG_SQL) || is(kSQLITE)) return QStringLiteral(" ON CONFLICT (") + keyColumns + QStringLiteral(") DO NOTHING");
   return QString();

@@ -55,6 +55,10 @@ QString SqlLikeLiteral(const QString& text);
 // What follows such a pattern: " ESCAPE '!'", or nothing where brackets escape.
 QString SqlLikeEscape();
 
+// expr holds a text: "expr <> ''"; on Oracle, which stores '' as NULL,
+// "expr is not null".
+QString SqlHasText(const QString& expr);
+
 // The clause that makes an INSERT add nothing where a row with the same
 // values of keyColumns (a unique key) exists; empty where the database has
 // none, and such an INSERT then fails on the key.

@@ -353,7 +353,27 @@ class fmBVR640 : public Form {
   // Opens the converter of catties and taels into kilograms.
   void cmdKiloTransfer_Click();
 
+  // =========================================================================
+  // Line entry: the material lists by code, by name and by supplier item
+  // number (entry/fmBVR640_pickers.cpp), and the purchase-order import
+  // (entry/fmBVR640_order_import.cpp).
+  // =========================================================================
+  void cmdVurF1_Click();
+  void cmdVurF2_Click();
+  // Hidden by the layout; nothing shows it.
+  void cmdVURF4_Click();
+  // The open order quantities of the header's order date, department and
+  // supplier as fixed-price lines, once per editing (the import key).
+  void cmdAddSIN_PO_Click();
+
  private:
+  // The list by code (true) or by name into the current line.
+  void PickByCodeOrName(bool byCode);
+  // A material picked from a list into row r: the quotation check (refused:
+  // nothing written), its cells, the price limits when asked, the quantity
+  // and the amount, the totals; the cursor on the price.
+  void FillPickedLine(int r, const MaterialValues& m, bool checkPriceLimit);
+
   // Columns 2 and 3 of fgItem_ValidateEdit: supplier item number and material
   // code. The common ending (AutoSize, pending events) follows in the caller.
   void ValidateMaterialColumn(int Row, int Col, bool& Cancel, const ItemEditValues& values);
@@ -368,8 +388,9 @@ class fmBVR640 : public Form {
   // The price limits against the price the line holds; a warning only.
   void CheckLinePriceLimit(const QString& vurNo, int Row);
   // The quantity step (weight window or packs; no quantity given keeps qty)
-  // and the amount, then the totals.
-  void QuantityAndAmount(int Row, const QString& vurNo, std::optional<Decimal> qty);
+  // and the amount, then the totals. positiveOnly: a weight of 0 or less is
+  // no quantity either.
+  void QuantityAndAmount(int Row, const QString& vurNo, std::optional<Decimal> qty, bool positiveOnly = false);
   // False (with the message on the bar) while a header field a new line needs is empty.
   bool AllowNewItem();
   // The sums over the grid's lines; FreeTaxAmt only when passed.
