@@ -31,6 +31,7 @@ void frmSure::Design() {
   ShowInTaskbar = false;
   FontName = "新細明體";
   FontSize = 12;
+  KeyPreview = true;
   Move(0, 0, kWidth, 5400);
 
   elaSure.Move(0, 5400 - kBarHeight, kWidth, kBarHeight);
@@ -67,6 +68,18 @@ void frmSure::Form_Load() {
 }
 
 void frmSure::Form_Activate() { DoEvents(); }
+
+// Esc leaves the box as it leaves the program's other small windows: never
+// with a Yes.
+void frmSure::Form_KeyDown(int& KeyCode, int Shift) {
+  (void)Shift;
+  if (KeyCode != vbKeyEscape) return;
+  KeyCode = 0;
+  if (cmdCancel.Visible())
+    cmdCancel_Click();
+  else
+    cmdOK_Click();
+}
 
 void frmSure::placeContent(double height) {
   // The message takes the content area, or the part above a list that shows.

@@ -4,8 +4,8 @@
 // one), and the buttons OK and Cancel or OK alone. One instance
 // (DefaultInstance<frmSure>()), only hidden after an answer; its list stays
 // from one call to the next until ClearMsgFrom or PickRST resets it. Enter
-// presses the button that has the focus; Esc answers nothing. The title-bar
-// close unloads the box and answers false.
+// presses the button that has the focus; Esc answers Cancel, or OK where OK
+// stands alone. The title-bar close unloads the box and answers false.
 //
 //   if (DefaultInstance<frmSure>().SHOWMSG(G.gvMsg)) ...        // OK and Cancel
 //   DefaultInstance<frmSure>().SHOWMSG(G.gvMsg, "訊息視窗", "N");  // OK alone
@@ -69,6 +69,7 @@ class frmSure : public Form {
   void Design() override;
   void Form_Load() override;
   void Form_Activate() override;
+  void Form_KeyDown(int& KeyCode, int Shift) override;
 
  private:
   // The message frame over the content area of a box of that height.

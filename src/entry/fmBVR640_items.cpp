@@ -100,7 +100,14 @@ void fmBVR640::fgItem_KeyDown(int& KeyCode, int Shift) {
 }
 
 void fmBVR640::fgItem_KeyPress(int& KeyAscii) {
-  if (KeyAscii == vbKeyReturn) KeyAscii = 0;
+  if (KeyAscii == vbKeyReturn) {
+    KeyAscii = 0;
+  } else if (KeyAscii >= 32 && fgItem.Col() < itemcol::VURNo_S && fgItem.Row() >= fgItem.FixedRows() &&
+             fgItem.Editable() == flexEDKbdMouse) {
+    // A new line starts on the hidden record column: what is typed there at
+    // once goes to the line's first input cell instead of being lost.
+    fgItem.Col = itemcol::VURNo_S;
+  }
 }
 
 bool fmBVR640::AllowNewItem() {

@@ -151,6 +151,7 @@ void KiloWindow::Design() {
   cmdOK.Caption = okCaption_;
   Command1.Move(3480, 540, 1320, 420);
   Command1.Caption = cancelCaption_;
+  Command1.Cancel = true;  // Esc leaves the window as its cancel does
 
   elaSBar.Align = 2;
   elaSBar.Height = 375;

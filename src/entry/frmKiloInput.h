@@ -95,7 +95,7 @@ class frmKiloInput : public KiloWindow {
   QVariant gvQty;
 
   // Asks for a weight in pvUnit. True when confirmed (gvQty then holds it),
-  // false after "&C 取消" or the close box. The window is placed at the
+  // false after "&C 取消" (or Esc) or the close box. The window is placed at the
   // bottom right afterwards, where it opens the next time.
   bool ShowForm(const QString& pvUnit);
 

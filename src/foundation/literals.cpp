@@ -2,12 +2,22 @@
 
 #include "foundation/errors.h"
 #include "foundation/globals.h"
+#include "platform/db.h"
 #include "platform/err.h"
 #include "platform/vb.h"
+
+namespace {
+constexpr long kErrInvalidArgument = 5;  // "Invalid procedure call or argument"
+}  // namespace
 
 QString QuotStr(const QVariant& value) {
   // Text() turns numbers into C-locale text, Null and Empty into "".
   QString s = vb::Text(value);
+  // A NUL or half a surrogate pair would be cut or changed on the way to the
+  // database. The literal keeps the text, so that the connection refuses the
+  // whole statement and sends nothing.
+  if (!db::IsSendableText(s))
+    vb::Err().Raise(kErrInvalidArgument, QStringLiteral("文字含有資料庫無法照原樣存入的字元 (NUL 或不成對的代理字元)"));
   if (s.contains(u'\'')) s.replace(QStringLiteral("'"), QStringLiteral("''"));
   return QStringLiteral("'") + vb::Trim(s) + QStringLiteral("'");
 }

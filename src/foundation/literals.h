@@ -7,7 +7,8 @@
 #include <QVariant>
 
 // A text literal: apostrophes doubled, then blanks trimmed at both ends, then
-// enclosed in apostrophes. Null and Empty give ''. Never fails.
+// enclosed in apostrophes. Null and Empty give ''. Text with a NUL or half a
+// surrogate pair raises error 5; a statement built with it is not sent.
 QVariant Quot(const QVariant& value);
 // The same literal as text.
 QString QuotStr(const QVariant& value);

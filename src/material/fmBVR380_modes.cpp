@@ -307,6 +307,13 @@ void fmBVR380::Form_KeyDown(int& KeyCode, int Shift) {
     case vbKeyF2:
       if (cmdExec.Enabled) cmdExec_Click();
       break;
+    case vbKeyEscape:
+      // Opened from a line, the window is a dialog: Esc leaves it as its cancel does.
+      if (mbDialog && cmdCancel.Enabled) {
+        KeyCode = 0;
+        cmdCancel_Click();
+      }
+      break;
     default:
       break;
   }

@@ -98,6 +98,11 @@ enum ErrorNumber : long {
 // True when a date column type (the types the grid loaders format as dates).
 bool IsDateType(long adType);
 
+// False for text no database stores as it is: a NUL (drivers cut the
+// statement there) or half of a UTF-16 surrogate pair (changed on the way).
+// A statement or bound text holding it is refused and not sent.
+bool IsSendableText(const QString& text);
+
 // Statements sent to a database by this process so far, on any connection
 // (transaction begin and end not counted): benchmarks report it per operation.
 unsigned long long StatementsRun();

@@ -11,6 +11,7 @@
 #include <QSqlField>
 #include <QSqlRecord>
 #include <QSqlResult>
+#include <algorithm>
 #include <atomic>
 
 namespace db {
@@ -26,6 +27,18 @@ std::atomic<unsigned long long> statementsRun{0};
 }  // namespace
 
 unsigned long long StatementsRun() { return statementsRun.load(std::memory_order_relaxed); }
+
+bool IsSendableText(const QString& text) {
+  for (qsizetype i = 0; i < text.size(); ++i) {
+    const QChar c = text[i];
+    if (c.isNull() || c.isLowSurrogate()) return false;
+    if (c.isHighSurrogate()) {
+      if (i + 1 == text.size() || !text[i + 1].isLowSurrogate()) return false;
+      ++i;  // the pair is one character
+    }
+  }
+  return true;
+}
 
 bool Error::Transient() const {
   // PostgreSQL: serialization failure, deadlock, lock not available, query
@@ -500,6 +513,14 @@ std::shared_ptr<Recordset> Connection::run(const QString& sql, const Params& par
   }
   if (sql.trimmed().isEmpty()) {
     fail(adErrInvalidArgument, QStringLiteral("The statement is empty."));
+    return nullptr;
+  }
+  const auto sendable = [](const QVariant& p) {
+    return p.typeId() != QMetaType::QString || IsSendableText(p.toString());
+  };
+  if (!IsSendableText(sql) || !std::all_of(params.begin(), params.end(), sendable)) {
+    fail(adErrInvalidArgument, QStringLiteral("The statement holds a NUL or half of a surrogate pair, which no database "
+                                              "stores as it is; it was not sent."));
     return nullptr;
   }
   if (!applyTimeout(timeout)) return nullptr;

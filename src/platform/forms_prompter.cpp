@@ -3,6 +3,8 @@
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QFileDialog>
+#include <QFontMetrics>
+#include <QGridLayout>
 #include <QInputDialog>
 #include <QMessageBox>
 #include <QPrintDialog>
@@ -52,6 +54,20 @@ int run(QDialog& dialog) {
     });
   }
   return dialog.exec();
+}
+
+// A window manager puts an icon and up to four buttons beside the title of a
+// small box, which then shows as "B...0": the box is made wide enough for its
+// whole title beside them.
+void keepTitleReadable(QMessageBox& box) {
+  constexpr int kTitleBarButtons = 200;
+  auto* grid = qobject_cast<QGridLayout*>(box.layout());
+  if (!grid) return;
+  QFont bold = box.font();
+  bold.setBold(true);
+  const int room = QFontMetrics(bold).horizontalAdvance(box.windowTitle()) + kTitleBarButtons;
+  grid->addItem(new QSpacerItem(room, 0, QSizePolicy::Minimum, QSizePolicy::Fixed), grid->rowCount(), 0, 1,
+                grid->columnCount());
 }
 
 struct BoxButton {
@@ -109,6 +125,7 @@ int QtPrompter::MsgBox(const QString& prompt, int buttons, const QString& title)
   }
   const int def = (buttons & 0x300) / 256;
   box->setDefaultButton(static_cast<QPushButton*>(made[std::min<size_t>(def, made.size() - 1)].first));
+  keepTitleReadable(*box);
   run(*box);
   if (box.alive())
     for (const auto& [button, answer] : made)

@@ -191,11 +191,21 @@ bool FormRuntime::eventFilter(QObject* watched, QEvent* event) {
       if (!onTarget) suppressMouse_ = nullptr;
       return onTarget;
     }
+    case QEvent::ShortcutOverride:
+      // A key delivered again after its handlers ran is no shortcut the second time.
+      if (!overridePending_) return false;
+      overridePending_ = false;
+      event->accept();
+      return true;
     case QEvent::KeyPress:
     case QEvent::KeyRelease: {
       auto* w = qobject_cast<QWidget*>(watched);
       auto* ke = static_cast<QKeyEvent*>(event);
-      if (!w || ke == bypass_) return false;
+      if (ke == bypass_) {
+        overridePending_ = false;
+        return false;
+      }
+      if (!w) return false;
       const bool tab = (ke->key() == Qt::Key_Tab || ke->key() == Qt::Key_Backtab) &&
                        !(ke->modifiers() & (Qt::ControlModifier | Qt::AltModifier));
       tabKey_ = event->type() == QEvent::KeyPress && tab;
@@ -206,11 +216,29 @@ bool FormRuntime::eventFilter(QObject* watched, QEvent* event) {
       if (!form) return false;
       if (ended) return true;
       if (form->state_ != Form::State::Loaded) return false;
-      return event->type() == QEvent::KeyPress ? keyPress(w, *form, ke) : keyRelease(w, *form, ke);
+      if (event->type() == QEvent::KeyPress ? keyPress(w, *form, ke) : keyRelease(w, *form, ke)) return true;
+      deliverOnce(w, ke);
+      return true;
     }
     default:
       return false;
   }
+}
+
+// The handlers have run for this key; the widget still gets it, and so do
+// the parents Qt hands it on to when the widget leaves it, but none of them
+// runs a handler again. The ancestor test above cannot tell once a handler
+// has moved the focus or a message box has taken the activation.
+void FormRuntime::deliverOnce(QWidget* target, QKeyEvent* event) {
+  const QKeyEvent* saved = bypass_;
+  bypass_ = event;
+  // Qt tries the shortcuts again first for a key sent from code: they were
+  // tried before this delivery already.
+  overridePending_ = event->type() == QEvent::KeyPress && !event->spontaneous();
+  qApp->notify(target, event);  // notify, not sendEvent: the key stays the user's (spontaneous)
+  overridePending_ = false;
+  bypass_ = saved;
+  event->accept();
 }
 
 bool FormRuntime::keyPress(QWidget* target, Form& form, QKeyEvent* event) {

@@ -69,6 +69,7 @@ class FormRuntime : public QObject {
   void onFocusChanged(QWidget* old, QWidget* now);
   bool keyPress(QWidget* target, Form& form, QKeyEvent* event);
   bool keyRelease(QWidget* target, Form& form, QKeyEvent* event);
+  void deliverOnce(QWidget* target, QKeyEvent* event);
   bool runValidate(Form& form, Control& from);
   void switchActive(Form& form, Control* from, Control* to);
   void restoreFocus(Control& to);
@@ -83,6 +84,7 @@ class FormRuntime : public QObject {
   bool tabKey_ = false;  // a Tab key is being delivered: the focus it moves is the user's
   QPointer<QWidget> suppressMouse_;  // the clicked control whose click a Validate refused
   const QKeyEvent* bypass_ = nullptr;
+  bool overridePending_ = false;  // a key delivered again: the shortcut test Qt repeats first
   std::deque<KeyStroke> keys_;
   int handlerDepth_ = 0;
   bool flushPosted_ = false;

@@ -6,6 +6,7 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QSaveFile>
+#include <cmath>
 
 #include "platform/grid.h"
 #include "platform/text.h"
@@ -68,6 +69,10 @@ bool jsonToVariant(const QJsonValue& j, QVariant& out) {
   return true;
 }
 
+// A whole number within [lo, hi]. The range comes first: converting a number
+// beyond the integers (1e30) is undefined; NaN passes no comparison.
+bool wholeWithin(double d, double lo, double hi) { return d >= lo && d <= hi && d == std::floor(d); }
+
 // An integer member within [lo, hi]; a missing member gives def.
 bool readInt(const QJsonObject& o, const char* key, int lo, int hi, int def, int& out) {
   const QJsonValue v = o.value(QLatin1String(key));
@@ -77,7 +82,7 @@ bool readInt(const QJsonObject& o, const char* key, int lo, int hi, int def, int
   }
   if (!v.isDouble()) return false;
   const double d = v.toDouble();
-  if (d != double(qint64(d)) || d < lo || d > hi) return false;
+  if (!wholeWithin(d, lo, hi)) return false;
   out = int(d);
   return true;
 }
@@ -254,8 +259,8 @@ struct GridFile {
             const QJsonValue colour = so.value(QLatin1String(key));
             if (colour.isUndefined()) continue;
             const double d = colour.toDouble(-1);
-            if (!colour.isDouble() || d < 0 || d > 4294967295.0 || d != double(qint64(d))) return false;
-            (bit == 1 ? s.fore : s.back) = quint32(qint64(d));
+            if (!colour.isDouble() || !wholeWithin(d, 0, 4294967295.0)) return false;
+            (bit == 1 ? s.fore : s.back) = quint32(d);
             s.set |= quint8(bit);
           }
         }

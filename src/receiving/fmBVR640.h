@@ -13,6 +13,7 @@
 #include <QList>
 #include <QString>
 #include <QVariant>
+#include <functional>
 #include <optional>
 #include <utility>
 
@@ -492,6 +493,9 @@ class fmBVR640 : public Form {
 
   // --- Receiving frame: confirm checks (receiving/fmBVR640_commands.cpp, _update.cpp).
   bool ReconnectBeforeSave();
+  bool OpenNewMainConnection();
+  // The list row and the next mode after a save that committed (receiving/fmBVR640_after_save.cpp).
+  void FollowSavedDocument(const std::function<void()>& follow);
   bool CloseDateRefuses();
   bool ChangeDeadlineRefuses();
   bool ValidateFocusedControl();

@@ -50,11 +50,13 @@ void fmBVR640::cmdExec_Click() {
   if (mvMode == u"ADDNEWMODE") {
     if (ExecAddNew()) {
       elaMsg.Caption = LocalMsg(QStringLiteral("ADDED"));
-      RefreshFGListRow();
-      if (ckBVR655ADDContinue.Value() == vbChecked)
-        SetADDNEWMODE();
-      else
-        SetBrowseMode();
+      FollowSavedDocument([this] {
+        RefreshFGListRow();
+        if (ckBVR655ADDContinue.Value() == vbChecked)
+          SetADDNEWMODE();
+        else
+          SetBrowseMode();
+      });
     } else {
       elaMsg.Caption = LocalMsg(QStringLiteral("ErrorIO"));
       cmdExec.Enabled = true;
@@ -62,8 +64,10 @@ void fmBVR640::cmdExec_Click() {
   } else if (mvMode == u"UPDATEMODE") {
     if (ExecUpdate()) {
       elaMsg.Caption = LocalMsg(QStringLiteral("UPDATED"));
-      RefreshFGListRow();
-      SetBrowseMode();
+      FollowSavedDocument([this] {
+        RefreshFGListRow();
+        SetBrowseMode();
+      });
     } else {
       elaMsg.Caption = LocalMsg(QStringLiteral("ErrorIO"));
       cmdExec.Enabled = true;
@@ -83,11 +87,16 @@ void fmBVR640::cmdExec_Click() {
 // the document on the window (and the old connection), so the user can
 // confirm again once the database answers.
 bool fmBVR640::ReconnectBeforeSave() {
+  if (OpenNewMainConnection()) return true;
+  MsgBox(QStringLiteral("連線失敗!") + kCRLF + ConnStrDisplay(G.gsADOCntStr) + kCRLF, vbCritical, sys::AppTitle());
+  return false;
+}
+
+// A new main connection, its dialect read again; the old one stays when the
+// new one does not open (the cause is in the error file).
+bool fmBVR640::OpenNewMainConnection() {
   std::shared_ptr<db::Connection> fresh;
-  if (!ConnectADO(G.gsADOCntStr, fresh)) {
-    MsgBox(QStringLiteral("連線失敗!") + kCRLF + ConnStrDisplay(G.gsADOCntStr) + kCRLF, vbCritical, sys::AppTitle());
-    return false;
-  }
+  if (!ConnectADO(G.gsADOCntStr, fresh)) return false;
   G.gConn = fresh;
   SetDBType();
   return true;

@@ -57,21 +57,115 @@ QBoxLayout* column(QWidget* parent = nullptr) {
 
 void add(QBoxLayout* l, Control& c, int stretch = 0) { l->addWidget(c.widget(), stretch); }
 
-// One header field at (row, group) of a grid of groups two columns wide: its
-// caption right-aligned, then its box and, for a code, the name beside it.
-// A field may take the width of further groups.
-void field(QGridLayout* g, int r, int group, Label& caption, TextBox& box, int boxWidth, TextBox* name = nullptr,
-           int groupSpan = 1) {
-  middle(caption, Qt::AlignRight);
-  g->addWidget(caption.widget(), r, group * 2);
-  auto* cell = new QHBoxLayout;
-  cell->setSpacing(4);
-  if (boxWidth > 0) box.widget()->setFixedWidth(boxWidth);
-  cell->addWidget(box.widget(), boxWidth > 0 ? 0 : 1);
-  if (name) cell->addWidget(name->widget(), 1);
-  else if (boxWidth > 0) cell->addStretch(1);
-  g->addLayout(cell, r, group * 2 + 1, 1, groupSpan * 2 - 1);
-}
+// The top of the document page: the header fields, the totals with the
+// document buttons, and the frequent suppliers. Where the page is wide enough
+// the fields stand three to a row beside the totals and the suppliers; on a
+// narrower page (a 1024-pixel screen) two to a row with the document buttons
+// under them and the suppliers under the totals, so that nothing overlaps.
+// Each field is a caption right-aligned, its box and, for a code, the name
+// beside it; the suppliers keep their room while hidden, so the header stays
+// where it is when the mode changes.
+class DocumentTop : public QObject {
+ public:
+  struct Field {
+    Label* caption;
+    TextBox* box;
+    int boxWidth;  // 0: the box takes the rest of its row
+    TextBox* name = nullptr;
+    int nameWidth = 0;  // the least room of the name
+  };
+  DocumentTop(QWidget* page, QGridLayout* top, int pageMargins, std::vector<Field> fields,
+              std::vector<std::pair<Label*, TextBox*>> totals, std::vector<QWidget*> buttons, QWidget* suppliers)
+      : QObject(page),
+        page_(page),
+        top_(top),
+        fields_(std::move(fields)),
+        totals_(std::move(totals)),
+        buttons_(std::move(buttons)),
+        suppliers_(suppliers) {
+    QSizePolicy keep = suppliers_->sizePolicy();
+    keep.setRetainSizeWhenHidden(true);
+    suppliers_->setSizePolicy(keep);
+    for (const Field& f : fields_) {
+      middle(*f.caption, Qt::AlignRight);
+      if (f.boxWidth > 0) f.box->widget()->setFixedWidth(f.boxWidth);
+      if (f.name) f.name->widget()->setMinimumWidth(f.nameWidth);
+    }
+    for (const auto& [caption, box] : totals_) middle(*caption, Qt::AlignRight);
+    arrange(true);
+    wideWidth_ = top_->minimumSize().width() + pageMargins;
+    page_->installEventFilter(this);
+  }
+
+ protected:
+  bool eventFilter(QObject*, QEvent* e) override {
+    if (e->type() == QEvent::Resize && (page_->width() >= wideWidth_) != wide_) {
+      arrange(!wide_);
+      if (page_->layout()) page_->layout()->activate();
+    }
+    return false;
+  }
+
+ private:
+  void arrange(bool wide) {
+    wide_ = wide;
+    while (QLayoutItem* item = top_->takeAt(0)) delete item;  // sub-layouts go, the widgets stay
+    const int groups = wide ? 3 : 2;
+    auto* header = new QGridLayout;
+    header->setHorizontalSpacing(6);
+    header->setVerticalSpacing(5);
+    int slot = 0;
+    for (const Field& f : fields_) {
+      const int r = slot / groups, group = slot % groups;
+      const int span = f.boxWidth > 0 ? 1 : groups - group;
+      header->addWidget(f.caption->widget(), r, group * 2);
+      auto* cell = new QHBoxLayout;
+      cell->setSpacing(4);
+      cell->addWidget(f.box->widget(), f.boxWidth > 0 ? 0 : 1);
+      if (f.name) cell->addWidget(f.name->widget(), 1);
+      else if (f.boxWidth > 0) cell->addStretch(1);
+      header->addLayout(cell, r, group * 2 + 1, 1, span * 2 - 1);
+      slot += span;
+    }
+    for (int g = 0; g < groups; ++g) header->setColumnStretch(g * 2 + 1, 1);
+
+    auto* totals = new QGridLayout;
+    totals->setVerticalSpacing(4);
+    int r = 0;
+    for (const auto& [caption, box] : totals_) {
+      totals->addWidget(caption->widget(), r, 0);
+      totals->addWidget(box->widget(), r++, 1);
+    }
+    auto* buttons = new QHBoxLayout;
+    buttons->setSpacing(4);
+    if (wide) {
+      // Two beside each other under the totals, the last under them.
+      for (size_t i = 0; i + 1 < buttons_.size(); ++i) buttons->addWidget(buttons_[i]);
+      totals->addLayout(buttons, r++, 0, 1, 2);
+      totals->addWidget(buttons_.back(), r++, 0, 1, 2);
+    } else {
+      for (QWidget* b : buttons_) buttons->addWidget(b);
+      buttons->addStretch(1);
+      header->addLayout(buttons, (slot + groups - 1) / groups, 0, 1, groups * 2);
+    }
+    totals->setRowStretch(r, 1);
+
+    top_->addLayout(header, 0, 0, wide ? 1 : 2, 1);
+    top_->addLayout(totals, 0, 1);
+    top_->addWidget(suppliers_, wide ? 0 : 1, wide ? 2 : 1, Qt::AlignTop);
+    top_->setColumnStretch(0, 1);
+    top_->setRowStretch(1, wide ? 0 : 1);
+  }
+
+  QWidget* page_;
+  QGridLayout* top_;
+  std::vector<Field> fields_;
+  std::vector<std::pair<Label*, TextBox*>> totals_;
+  std::vector<QWidget*> buttons_;
+  QWidget* suppliers_;
+  bool wide_ = true;
+  int wideWidth_ = 0;
+};
 
 }  // namespace
 
@@ -352,55 +446,33 @@ void fmBVR640::DesignLayout() {
   // --- Document page: header fields, totals and frequent suppliers on top,
   // the document prints, the item grid, the line buttons.
   QBoxLayout* doc = column(elaDocPage.widget());
-  auto* top = new QHBoxLayout;
-  top->setSpacing(10);
-  auto* header = new QGridLayout;
-  header->setHorizontalSpacing(6);
-  header->setVerticalSpacing(5);
-  // In the tab order, three fields a row.
-  constexpr int date = 104, code = 72;
-  field(header, 0, 0, lblSInDate(0), txtSInDate, date);
-  field(header, 0, 1, lblSInDate(1), txtSInNo, 150);
-  field(header, 0, 2, lblSuppNo, txtSuppNo, code, &txtSuppName);
-  field(header, 1, 0, lblPaid(1), txtSlipType, code, &txtSlipTypeName);
-  field(header, 1, 1, lblPaid(0), txtDeptNo, code, &txtDeptName);
-  field(header, 1, 2, lblSInDate(4), txtIsuDate, date);
-  field(header, 2, 0, lblSInDate(5), txtSpoDate, date);
-  field(header, 2, 1, lblPaid(6), txtPaid, code, &txtPaidName);
-  field(header, 2, 2, lblSlipDate, txtSlipDate, date);
-  field(header, 3, 0, lblSendDate, txtSendDate, date);
-  field(header, 3, 1, lblPayDate, txtPayDate, date);
-  field(header, 3, 2, lblTaxRate(4), txtTaxRate, code);
-  field(header, 4, 0, lblSInDate(3), txtInvNo, 150);
-  field(header, 4, 1, lblSInDate(2), txtRemark, 0, nullptr, 2);
-  for (int g = 0; g < 3; ++g) header->setColumnStretch(g * 2 + 1, 1);
-  top->addLayout(header, 1);
-
-  auto* totals = new QGridLayout;
-  totals->setVerticalSpacing(4);
-  int r = 0;
-  for (auto [caption, box] : {std::pair<Label*, TextBox*>{&lblTaxRate(0), &txtTAmt},
-                              {&lblTaxRate(1), &txtTaxAmt},
-                              {&lblTaxRate(2), &txtAAmt}}) {
-    middle(*caption, Qt::AlignRight);
-    totals->addWidget(caption->widget(), r, 0);
-    totals->addWidget(box->widget(), r, 1);
-    fixedWidth(*box, 120);
-    ++r;
-  }
-  auto* docButtons = new QHBoxLayout;
-  docButtons->setSpacing(4);
-  docButtons->addWidget(cmdCopyS.widget());
-  docButtons->addWidget(cmdQrySIn.widget());
-  totals->addLayout(docButtons, r++, 0, 1, 2);
-  totals->addWidget(cmdKiloTransfer.widget(), r++, 0, 1, 2);
-  totals->setRowStretch(r, 1);
-  top->addLayout(totals);
-
+  auto* top = new QGridLayout;
+  top->setHorizontalSpacing(10);
+  top->setVerticalSpacing(5);
+  doc->addLayout(top);
+  // In the tab order. A name shows eight characters at least, the supplier's
+  // ten, so that the one taken can be told.
+  constexpr int date = 104, code = 72, name = 84, supplierName = 130;
+  for (TextBox* t : {&txtTAmt, &txtTaxAmt, &txtAAmt}) fixedWidth(*t, 120);
   fixedWidth(fgSUPP, 240);
   if (fgSUPP.widget()) fgSUPP.widget()->setFixedHeight(150);
-  top->addWidget(fgSUPP.widget(), 0, Qt::AlignTop);
-  doc->addLayout(top);
+  new DocumentTop(elaDocPage.widget(), top, doc->contentsMargins().left() + doc->contentsMargins().right(),
+                  {{&lblSInDate(0), &txtSInDate, date},
+                   {&lblSInDate(1), &txtSInNo, 150},
+                   {&lblSuppNo, &txtSuppNo, code, &txtSuppName, supplierName},
+                   {&lblPaid(1), &txtSlipType, code, &txtSlipTypeName, name},
+                   {&lblPaid(0), &txtDeptNo, code, &txtDeptName, name},
+                   {&lblSInDate(4), &txtIsuDate, date},
+                   {&lblSInDate(5), &txtSpoDate, date},
+                   {&lblPaid(6), &txtPaid, code, &txtPaidName, name},
+                   {&lblSlipDate, &txtSlipDate, date},
+                   {&lblSendDate, &txtSendDate, date},
+                   {&lblPayDate, &txtPayDate, date},
+                   {&lblTaxRate(4), &txtTaxRate, code},
+                   {&lblSInDate(3), &txtInvNo, 150},
+                   {&lblSInDate(2), &txtRemark, 0}},
+                  {{&lblTaxRate(0), &txtTAmt}, {&lblTaxRate(1), &txtTaxAmt}, {&lblTaxRate(2), &txtAAmt}},
+                  {cmdCopyS.widget(), cmdQrySIn.widget(), cmdKiloTransfer.widget()}, fgSUPP.widget());
 
   QBoxLayout* prints = row();
   for (CommandButton* b : {&cmdPrintI1, &cmdPrintID, &cmdPrintI2, &cmdPrintI5, &cmdPrintI3, &cmdPrintI3I, &cmdPrintI7,

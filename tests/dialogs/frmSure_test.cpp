@@ -33,8 +33,6 @@ TEST_F(SureBox, DefaultsAndTheAnswer) {
     EXPECT_EQ(f.Height(), 5910);
     EXPECT_EQ(f.Width(), 6195);
     expectThreeGaps();
-    PressKey(f, Qt::Key_Escape);  // answers nothing
-    EXPECT_TRUE(Shown(f));
     PressKey(f, Qt::Key_Return);  // the focused button: OK
   });
   EXPECT_TRUE(f.SHOWMSG("是否存檔?"));
@@ -54,6 +52,26 @@ TEST_F(SureBox, DefaultsAndTheAnswer) {
     ClickOn(f.cmdOK);
   });
   EXPECT_TRUE(f.SHOWMSG("是否刪除?", "刪除", "Y", nullptr, "是", "否"));
+}
+
+TEST_F(SureBox, EscLeavesTheBoxAsItsCancelDoes) {
+  struct Case {
+    QString mode;
+    CommandButton* focus;
+    bool answer;
+  };
+  // A question is answered No, whichever button has the focus; a notice is
+  // closed as by its one button.
+  const Case cases[] = {{"Y", &f.cmdOK, false}, {"Y", &f.cmdCancel, false}, {"N", &f.cmdOK, true}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE((c.mode + " " + c.focus->Name()).toStdString());
+    driver.OnForm("frmSure", [&](Form&) {
+      c.focus->SetFocus();
+      PressKey(f, Qt::Key_Escape);
+    });
+    EXPECT_EQ(f.SHOWMSG("是否刪除?", "刪除", c.mode), c.answer);
+    EXPECT_FALSE(Shown(f));
+  }
 }
 
 TEST_F(SureBox, ReturnModeNShowsOKAloneInTheMiddle) {

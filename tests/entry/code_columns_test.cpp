@@ -174,6 +174,26 @@ TEST_P(CodeColumns, SupplierItemNumbersLookedUpAndSearched) {
   EXPECT_EQ(prompts.boxes().size(), 1);  // the error report alone
 }
 
+TEST_P(CodeColumns, ANumberTypedRightAfterAddingALineGoesToItsFirstInputCell) {
+  fmBVR640& w = editing();
+  ModalDriver driver;
+  QList<QStringList> lines;
+  // Typed at once on the new line, and typed after Enter took the cursor to the number.
+  for (const QString& first : {QString(), QString("\n")}) {
+    SCOPED_TRACE(first.isEmpty() ? "at once" : "after Enter");
+    Press(w.cmdAddItem);
+    packs(driver, "請輸入件數", "2\n");
+    type(w, first + "S01-002\n");
+    EXPECT_FALSE(w.fgItem.editing());
+    lines << row(w, w.fgItem.Rows() - 1);
+  }
+  ASSERT_EQ(lines.size(), 2);
+  EXPECT_EQ(lines[0][2], "S01-002");
+  EXPECT_EQ(lines[0].mid(2), lines[1].mid(2));  // the same line but for its number
+  EXPECT_EQ(cell(w, 1, 7), "4");  // two packs of two
+  EXPECT_EQ(w.fgItem.Col(), 8);
+}
+
 TEST_P(CodeColumns, MaterialCodesTakenListedAndStopped) {
   fmBVR640& w = editing();
   ModalDriver driver;

@@ -118,14 +118,20 @@ TEST_F(WeightWindows, CancelAndTheCloseBoxKeepTheLastQuantity) {
   ASSERT_TRUE(frm.ShowForm("斤"));
   EXPECT_EQ(frm.gvQty.toDouble(), 3.0);
 
-  // The next line: typed, then 取消 by its key.
-  driver.OnForm("frmKiloInput", [&](Form&) {
-    Type("5");
-    Key(Qt::Key_C, Qt::AltModifier);
-  });
-  EXPECT_FALSE(frm.ShowForm("斤"));
-  EXPECT_EQ(frm.gvQty.toDouble(), 3.0);
-  ExpectBottomRight(frm);
+  // The next lines: typed, then 取消 by its key or by Esc, also over a
+  // text that is no number.
+  for (const auto& [typed, key, mods] : {std::tuple{"5", Qt::Key_C, Qt::AltModifier},
+                                         std::tuple{"5\n6", Qt::Key_Escape, Qt::NoModifier},
+                                         std::tuple{"12a", Qt::Key_Escape, Qt::NoModifier}}) {
+    SCOPED_TRACE(typed);
+    driver.OnForm("frmKiloInput", [&](Form&) {
+      Type(typed);
+      Key(key, mods);
+    });
+    EXPECT_FALSE(frm.ShowForm("斤"));
+    EXPECT_EQ(frm.gvQty.toDouble(), 3.0);
+    ExpectBottomRight(frm);
+  }
 
   // The close box hides the window like 取消; it stays loaded.
   driver.OnForm("frmKiloInput", [&](Form& f) {

@@ -3,8 +3,11 @@
 
 #include <QLocale>
 
+#include "foundation/connection.h"
+#include "foundation/foundation_testing.h"
 #include "foundation/globals.h"
 #include "foundation/literals.h"
+#include "platform/err.h"
 #include "platform/vb.h"
 #include "support/qt_print.h"
 #include "support/workstation_fixture.h"
@@ -35,6 +38,48 @@ TEST_F(Literals, TextLiterals) {
     EXPECT_EQ(Quot(value).toString(), literal);
     EXPECT_EQ(Quot(value).typeId(), QMetaType::QString);
   }
+}
+
+// Text no database takes as it is: a NUL cuts the statement at the driver,
+// an unpaired surrogate is changed on the way (and made SQLite swallow the
+// apostrophe after it). The literal is refused with an error and the
+// statement holding it is not sent; a character made of a surrogate pair
+// goes in and comes back whole.
+class LiteralsSent : public FoundationTest, public ::testing::WithParamInterface<DbKind> {};
+BVR_DB_KINDS(LiteralsSent);
+
+TEST_P(LiteralsSent, TextThatCannotReachTheDatabaseIntactIsRefusedAndNothingIsSent) {
+  KindDatabase k(GetParam());
+  ASSERT_TRUE(ConnectADO(k.connectionString + (k.password.isEmpty() ? "" : ";Password=" + k.password), G.gConn));
+  const QString stored = k.db->scalar("SELECT SuppName FROM Supp WHERE SuppNo = 'S01'").toString();
+  const QChar high(0xD834), low(0xDD1E);
+  const QString refused[] = {
+      QString("ab") + QChar(0) + "cd",
+      QString("ab") + high + "' OR SuppNo <> 'S01",
+      QString("ab") + high,
+      QString("ab") + low + "cd",
+      QString(low) + high,  // the halves in the wrong order
+  };
+  for (const QString& text : refused) {
+    SCOPED_TRACE(text.toUtf8().toHex().toStdString());
+    vb::Err().Clear();
+    const QString literal = QuotStr(text);
+    EXPECT_NE(vb::Err().Number, 0);
+    EXPECT_FALSE(vb::Err().Description.isEmpty());
+    EXPECT_NE(Quot(text).toString(), QString());
+    const unsigned long long sent = db::StatementsRun();
+    long long n = -1;
+    EXPECT_FALSE(G.gConn->Execute("UPDATE Supp SET SuppName = " + literal + " WHERE SuppNo = 'S01'", n));
+    EXPECT_EQ(db::StatementsRun(), sent);
+    EXPECT_EQ(k.db->scalar("SELECT count(*) FROM Supp WHERE SuppName = '" + stored + "'").toInt(), 1);
+  }
+  const QString pair = QString("G clef ") + high + low;
+  vb::Err().Clear();
+  long long n = 0;
+  ASSERT_TRUE(G.gConn->Execute("UPDATE Supp SET SuppName = " + QuotStr(pair) + " WHERE SuppNo = 'S01'", n));
+  EXPECT_EQ(vb::Err().Number, 0);
+  EXPECT_EQ(k.db->scalar("SELECT SuppName FROM Supp WHERE SuppNo = 'S01'").toString(), pair);
+  G.gConn.reset();
 }
 
 TEST_F(Literals, NumbersAreWrittenInTheCLocale) {

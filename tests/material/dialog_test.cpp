@@ -119,9 +119,9 @@ TEST_P(AddMaterialDialog, ANewCodeIsSavedAndItsValuesGoBack) {
   EXPECT_TRUE(vb::IsNull(ReadVUR("N901").value("BuyDate")));
 }
 
-TEST_P(AddMaterialDialog, CancelExitAndTheCloseBoxAddNothing) {
-  enum class Way { F4, Cancel, Exit, CloseBox };
-  for (Way way : {Way::F4, Way::Cancel, Way::Exit, Way::CloseBox}) {
+TEST_P(AddMaterialDialog, CancelEscExitAndTheCloseBoxAddNothing) {
+  enum class Way { F4, Esc, Cancel, Exit, CloseBox };
+  for (Way way : {Way::F4, Way::Esc, Way::Cancel, Way::Exit, Way::CloseBox}) {
     staleResults();
     ModalDriver driver;
     driver.OnForm("fmBVR380", [&](Form&) {
@@ -131,6 +131,7 @@ TEST_P(AddMaterialDialog, CancelExitAndTheCloseBoxAddNothing) {
       f.txtUQty.SetFocus();
       switch (way) {
         case Way::F4: key(f.txtUQty, Qt::Key_F4); break;
+        case Way::Esc: key(f.txtUQty, Qt::Key_Escape); break;
         case Way::Cancel: f.cmdCancel.PerformClick(); break;
         case Way::Exit: f.cmdExit.PerformClick(); break;
         case Way::CloseBox: f.window()->close(); break;

@@ -229,6 +229,74 @@ TEST_F(FormsKeys, SendKeysNotation) {
   EXPECT_EQ(f.ActiveControl(), &f.txtA);
 }
 
+// A window whose key handler takes the focus out of the box's frame, or
+// leaves no widget focused, as a message box taking the activation does.
+class frmFramed : public Form {
+ public:
+  frmFramed() : Form("frmFramed") {
+    txtA.KeyDown = [this](int& k, int s) { log << QString("txtA.KeyDown %1 %2").arg(k).arg(s); };
+    txtA.KeyPress = [this](int& a) { log << QString("txtA.KeyPress %1").arg(a); };
+    txtA.KeyUp = [this](int& k, int) { log << QString("txtA.KeyUp %1").arg(k); };
+  }
+  Frame fraA{this, "fraA"};
+  TextBox txtA{fraA, "txtA"};
+  Frame fraB{this, "fraB"};
+  TextBox txtB{fraB, "txtB"};
+  QStringList log;
+  std::function<void()> onKey;
+
+  void Form_KeyDown(int& KeyCode, int Shift) override {
+    log << QString("Form.KeyDown %1 %2").arg(KeyCode).arg(Shift);
+    if (onKey) onKey();
+  }
+  void Form_KeyPress(int& KeyAscii) override { log << QString("Form.KeyPress %1").arg(KeyAscii); }
+  void Form_KeyUp(int& KeyCode, int) override { log << QString("Form.KeyUp %1").arg(KeyCode); }
+
+ protected:
+  void Design() override {
+    KeyPreview = true;
+    Move(0, 0, 6000, 3000);
+    fraA.Move(120, 120, 2500, 900);
+    txtA.Move(120, 240, 2000, 315);
+    fraB.Move(3000, 120, 2500, 900);
+    txtB.Move(120, 240, 2000, 315);
+  }
+};
+
+TEST_F(FormsTest, AKeyRunsEachHandlerOnceWhereverItsHandlerLeavesTheFocus) {
+  frmFramed f;
+  ASSERT_TRUE(ShowActive(f));
+  struct Key {
+    Qt::Key key;
+    Qt::KeyboardModifiers mods;
+  };
+  std::vector<Key> keys = {{Qt::Key_Return, {}}, {Qt::Key_Escape, {}}, {Qt::Key_PageUp, {}},
+                           {Qt::Key_PageDown, {}}, {Qt::Key_X, Qt::AltModifier}};
+  for (int k = Qt::Key_F1; k <= Qt::Key_F12; ++k) keys.push_back({Qt::Key(k), {}});
+  const std::pair<const char*, std::function<void()>> moves[] = {
+      {"to another frame", [&f] { f.txtB.SetFocus(); }},
+      {"to no widget",
+       [] {
+         if (QWidget* w = QApplication::focusWidget()) w->clearFocus();
+       }},
+  };
+  for (const auto& [move, act] : moves) {
+    for (const Key& key : keys) {
+      SCOPED_TRACE(QString("%1 %2").arg(move).arg(key.key, 0, 16).toStdString());
+      f.onKey = nullptr;
+      ASSERT_TRUE(f.txtA.SetFocus());
+      f.onKey = act;
+      f.log.clear();
+      QTest::keyClick(f.txtA.widget(), key.key, key.mods);
+      DoEvents();
+      const QKeyEvent pressed(QEvent::KeyPress, key.key, key.mods);
+      ASSERT_TRUE(f.log.contains(QString("Form.KeyDown %1 %2").arg(VBKeyCode(pressed)).arg(VBShift(key.mods))));
+      QStringList once = f.log;
+      EXPECT_EQ(once.removeDuplicates(), 0) << qPrintable(f.log.join(", "));
+    }
+  }
+}
+
 class frmBare : public Form {
  public:
   frmBare() : Form("frmBare") {}

@@ -66,6 +66,22 @@ TEST_F(FormsPrompter, MessageBoxKinds) {
   }
 }
 
+TEST_F(FormsPrompter, ASmallBoxLeavesItsTitleRoomBesideTheTitleBarButtons) {
+  for (const QString& title : {QString("BVR640"), QString("BVR640 進貨作業 - 確認存檔")}) {
+    int width = 0, titleWidth = 0;
+    driver.OnDialog([&](QDialog& d) {
+      width = d.width();
+      QFont bold = d.font();
+      bold.setBold(true);
+      titleWidth = QFontMetrics(bold).horizontalAdvance(d.windowTitle());
+      ClickDialogButton(d, "確定");
+    });
+    prompter.MsgBox("需輸入廠商代號", vbCritical, title);
+    // An icon and four buttons of a title bar take up to 160 pixels.
+    EXPECT_GE(width, titleWidth + 160) << qPrintable(title);
+  }
+}
+
 TEST_F(FormsPrompter, EscapeAnswersCancelButNeverYes) {
   driver.OnDialog([](QDialog& d) { QTest::keyClick(&d, Qt::Key_Escape); });
   EXPECT_EQ(prompter.MsgBox("?", vbOKCancel, "t"), vbCancel);

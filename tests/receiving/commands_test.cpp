@@ -1,6 +1,9 @@
 // The confirm command's rules (reconnect, closing date, change deadline, the
 // focused box's check on F2) and its dispatch; the add, copy, query, update
 // and receiving-history commands.
+#include <atomic>
+#include <thread>
+
 #include "dialogs/fmSInLog.h"
 #include "dialogs/frmMsg.h"
 #include "dialogs/frmSure.h"
@@ -228,6 +231,74 @@ TEST_P(Confirm, OutsideAddAndUpdateNothingIsSaved) {
   EXPECT_FALSE(reachedSave());
   EXPECT_EQ(fmBVR640Probe::mode(w), "INITMODE");
   EXPECT_TRUE(w.cmdExec.Enabled);
+}
+
+// The server closes the save's connection right after the commit, while the
+// list-row refresh waits for a table another session holds locked; then it
+// takes new connections again, or refuses them.
+TEST_P(Confirm, ASaveThatCommittedIsNeverReportedAsFailedWhenItsConnectionGoes) {
+  if (!isPostgres()) GTEST_SKIP() << "needs a server that closes a connection";
+  setParam("FixedPrice", "N");
+  // Said from another database of the server, as a database cannot refuse its own session.
+  const auto allowConnections = [this](bool allow) {
+    auto admin = db::Connection::Create();
+    long long n = 0;
+    const QString elsewhere =
+        QString(connectionString()).replace("Initial Catalog=" + db->databaseName, "Initial Catalog=postgres");
+    const QString sql = "ALTER DATABASE " + db->databaseName + " WITH ALLOW_CONNECTIONS " + (allow ? "true" : "false");
+    EXPECT_TRUE(admin->Open(elsewhere) && admin->Execute(sql, n)) << qPrintable(admin->LastError().Description);
+  };
+  for (const bool reconnects : {true, false}) {
+    SCOPED_TRACE(reconnects ? "the server answers again" : "the server refuses new connections");
+    fmBVR640& w = adding("2024/03/15");
+    w.txtDeptNo.Text = "A01001";
+    w.txtTaxRate.Text = "0.05";
+    for (auto [col, text] : {std::pair{7, "5"}, {8, "25"}, {9, "125"}, {10, "Y"}}) w.fgItem.TextMatrix(1, col) = text;
+    std::atomic<bool> locked{false};
+    std::thread server([&] {
+      auto holder = db::Connection::Create();
+      auto admin = db::Connection::Create();
+      if (!holder->Open(connectionString()) || !admin->Open(connectionString()) || !holder->BeginTrans() ||
+          !holder->Execute("LOCK TABLE xxCode IN ACCESS EXCLUSIVE MODE")) {
+        locked = true;
+        return;
+      }
+      locked = true;
+      for (int i = 0; i < 200; ++i) {
+        auto waiting = admin->Execute("SELECT pid FROM pg_locks WHERE relation = 'xxcode'::regclass AND NOT granted");
+        if (waiting && !waiting->EOF()) {
+          const QString pid = waiting->Fields(0).Value().toString();
+          if (!reconnects) allowConnections(false);
+          admin->Execute("SELECT pg_terminate_backend(" + pid + ")");
+          break;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+      }
+      holder->RollbackTrans();
+    });
+    while (!locked) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    forgetBoxes();
+    Press(w.cmdExec);
+    server.join();
+    if (!reconnects) allowConnections(true);
+
+    const QString number = reconnects ? "A01-240315-001" : "A01-240315-002";
+    EXPECT_EQ(db->scalar("SELECT count(*) FROM SIN_H WHERE SINNO = '" + number + "'").toInt(), 1);
+    EXPECT_EQ(db->scalar("SELECT count(*) FROM SIN WHERE SinNo = '" + number + "'").toInt(), 1);
+    EXPECT_EQ(fmBVR640Probe::mode(w), "BROWSEMODE");  // never the add mode with the stored document
+    EXPECT_FALSE(w.cmdExec.Enabled);
+    if (reconnects) {
+      EXPECT_TRUE(prompts.boxes().isEmpty()) << qPrintable(prompts.boxPrompts().join("\n"));
+      EXPECT_EQ(w.txtSInNo.Text(), number);
+      EXPECT_EQ(w.fgList.FindRow(number), w.fgList.Rows() - 1);
+      EXPECT_EQ(w.fgList.Rows(), 2);  // one row for it
+      EXPECT_EQ(w.fgItem.TextMatrix(1, 3), "M001");
+    } else {
+      ASSERT_EQ(prompts.boxPrompts().size(), 1) << qPrintable(prompts.boxPrompts().join("\n"));
+      EXPECT_TRUE(prompts.boxPrompts()[0].startsWith("進貨單已存檔，單號：" + number + "\r\n"));
+      ASSERT_TRUE(ConnectADO(G.gsADOCntStr, G.gConn));  // as the next confirm would
+    }
+  }
 }
 
 class Commands : public ReceivingTest {};

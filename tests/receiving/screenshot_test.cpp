@@ -27,32 +27,35 @@ int pixelsWhere(const QImage& shot, const QRect& area, const std::function<bool(
   return n;
 }
 
+// In the screenshot child: the demo installation started as the demo starts
+// it, the window at the size of a screen, in add mode, grabbed as name.
+void ShowTheDemoInAddMode(const QSize& screen, const QString& name) {
+  ASSERT_FALSE(QFontDatabase::families(QFontDatabase::TraditionalChinese).isEmpty()) << "no Chinese font";
+  QTemporaryDir install;
+  QProcess setup;
+  setup.start(QStringLiteral(BVR_BINARY_DIR "/BVR640_setup_demo"), {install.path()});
+  ASSERT_TRUE(setup.waitForFinished(60000));
+  ASSERT_EQ(setup.exitCode(), 0) << setup.readAllStandardError().constData();
+  // The instance lock of this start stays private to it.
+  qputenv("XDG_RUNTIME_DIR", install.path().toLocal8Bit());
+  sys::SetAppPath(install.path() + QStringLiteral("/BIN"));
+  sys::SetExeName(QStringLiteral("BVR640"));
+  SetEndProgramHook([] {});
+  ASSERT_TRUE(sub_Main());
+  fmBVR640& w = *G.gMainForm;
+  EXPECT_EQ(G.gsUserID, "U001");
+  // The size of a small laptop screen; without a window manager nothing maximises.
+  w.WindowState = vbNormal;
+  w.Move(0, 0, screen.width() * 15.0, screen.height() * 15.0);
+  w.cmdAddnew_Click();
+  ASSERT_TRUE(screenshot::Grab(w.window(), name));
+  DestroyDefaultInstances();
+  ResetProgramSettings();  // the connections close before the program's end
+  SetEndProgramHook(nullptr);
+}
+
 TEST(ReceivingScreenshot, TheWindowOnTheDemoDatabase) {
-  if (screenshot::InChild()) {
-    ASSERT_FALSE(QFontDatabase::families(QFontDatabase::TraditionalChinese).isEmpty()) << "no Chinese font";
-    QTemporaryDir install;
-    QProcess setup;
-    setup.start(QStringLiteral(BVR_BINARY_DIR "/BVR640_setup_demo"), {install.path()});
-    ASSERT_TRUE(setup.waitForFinished(60000));
-    ASSERT_EQ(setup.exitCode(), 0) << setup.readAllStandardError().constData();
-    // The instance lock of this start stays private to it.
-    qputenv("XDG_RUNTIME_DIR", install.path().toLocal8Bit());
-    sys::SetAppPath(install.path() + QStringLiteral("/BIN"));
-    sys::SetExeName(QStringLiteral("BVR640"));
-    SetEndProgramHook([] {});
-    ASSERT_TRUE(sub_Main());
-    fmBVR640& w = *G.gMainForm;
-    EXPECT_EQ(G.gsUserID, "U001");
-    // The size of a small laptop screen; without a window manager nothing maximises.
-    w.WindowState = vbNormal;
-    w.Move(0, 0, kWidth * 15.0, kHeight * 15.0);
-    w.cmdAddnew_Click();
-    ASSERT_TRUE(screenshot::Grab(w.window(), QStringLiteral("receiving_window")));
-    DestroyDefaultInstances();
-    ResetProgramSettings();  // the connections close before the program's end
-    SetEndProgramHook(nullptr);
-    return;
-  }
+  if (screenshot::InChild()) return ShowTheDemoInAddMode(QSize(kWidth, kHeight), QStringLiteral("receiving_window"));
   if (!screenshot::Available()) GTEST_SKIP() << "no virtual display (BVR_TEST_DISPLAY)";
   const QImage shot = screenshot::RunInChild(QStringLiteral("receiving_window"), QSize(kWidth, kHeight));
   if (shot.isNull()) return;
@@ -68,6 +71,17 @@ TEST(ReceivingScreenshot, TheWindowOnTheDemoDatabase) {
   const int yellow = pixelsWhere(shot, QRect(140, 60, 900, 160),
                                  [](QColor c) { return c.red() > 240 && c.green() > 240 && c.blue() > 180 && c.blue() < 205; });
   EXPECT_GT(yellow, 500);
+}
+
+// The smallest screen the window is drawn for: the header two fields a row,
+// nothing covering anything (the geometry is checked by the layout test).
+TEST(ReceivingScreenshot, TheWindowOnASmallScreen) {
+  const QSize small(1024, 768);
+  if (screenshot::InChild()) return ShowTheDemoInAddMode(small, QStringLiteral("receiving_window_1024x768"));
+  if (!screenshot::Available()) GTEST_SKIP() << "no virtual display (BVR_TEST_DISPLAY)";
+  const QImage shot = screenshot::RunInChild(QStringLiteral("receiving_window_1024x768"), small);
+  if (shot.isNull()) return;
+  EXPECT_EQ(QColor(shot.pixel(small.width() / 2, 4)), QColor(0, 51, 102));
 }
 
 }  // namespace
