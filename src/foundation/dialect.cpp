@@ -188,3 +188,9 @@ QString SqlOnConflictUpdate(const QString& keyColumns, const QStringList& assign
 }
 
 QString SqlInserted(const QString& column) { return QStringLiteral("excluded.") + column; }
+
+QString SqlWhereInKeyOrder(const QString& table, const QString& condition, const QString& orderColumns) {
+  if (SqlForUpdate().isEmpty()) return QStringLiteral(" Where ") + condition;
+  return QStringLiteral(" Where RNo IN (SELECT RNo FROM ") + table + QStringLiteral(" Where ") + condition +
+         QStringLiteral(" ORDER BY ") + orderColumns + SqlForUpdate() + QStringLiteral(")");
+}

@@ -101,3 +101,7 @@ QString SqlAsDate(const QString& expr);
 QString SqlOnConflictUpdate(const QString& keyColumns, const QStringList& assignments);
 // The value the INSERT would have written into column, inside such an update.
 QString SqlInserted(const QString& column);
+// " Where condition", or where rows are locked that way, the rows of table
+// meeting it locked in the order of orderColumns first: the WHERE clause of
+// an update that locks in one order on every workstation.
+QString SqlWhereInKeyOrder(const QString& table, const QString& condition, const QString& orderColumns);

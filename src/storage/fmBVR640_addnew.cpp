@@ -174,30 +174,35 @@ fmBVR640::SaveOutcome fmBVR640::WriteNewDocument() {
   db::Connection& conn = *G.gConn;
   mvStoredLines.clear();  // no line of a new document is stored yet
 
-  udtSIN line;
-  LineFromBoxes(line);
-  line.RcvQty = 0;
-  line.UserID = G.gsUserID;
-  line.UpdUserID = QString();
+  udtSIN base;
+  LineFromBoxes(base);
+  base.RcvQty = 0;
+  base.UserID = G.gsUserID;
+  base.UpdUserID = QString();
+  std::vector<udtSIN> lines;
+  std::vector<int> rows;
   for (int r = fgItem.FixedRows(); r < fgItem.Rows(); ++r) {
     // A row the user deleted is no line of the document.
     if (RowState(fgItem, r) == fgRowDeleted) continue;
+    udtSIN line = base;
     LineFromRow(line, r);
     line.QryQty = line.InQty;
     if (vb::Trim(vb::Text(line.VURNo)).isEmpty()) continue;
-    if (!ADD_SIN(line, conn)) return SaveOutcome::Failed;
-    fgItem.TextMatrix(r, itemcol::RNo) = vb::Text(line.RNo);
+    lines.push_back(line);
+    rows.push_back(r);
   }
+  if (!ADD_SIN_ROWS(lines, conn)) return SaveOutcome::Failed;
+  for (size_t i = 0; i < lines.size(); ++i) fgItem.TextMatrix(rows[i], itemcol::RNo) = vb::Text(lines[i].RNo);
 
   if (!UpdateVUR() || !UpdSupp_S()) return SaveOutcome::Failed;
   if (!mbHaveSIN_H) return SaveOutcome::Saved;
 
-  udtSIN_H head;
-  HeaderFromBoxes(head);
-  head.UpdUserID = QString();
-  head.UserID = G.gsUserID;
+  std::vector<udtSIN_H> head(1);
+  HeaderFromBoxes(head[0]);
+  head[0].UpdUserID = QString();
+  head[0].UserID = G.gsUserID;
   bool numberTaken = false;
-  if (!ADD_SIN_H(head, conn, &numberTaken)) return numberTaken ? SaveOutcome::NumberTaken : SaveOutcome::Failed;
+  if (!ADD_SIN_H_ROWS(head, conn, &numberTaken)) return numberTaken ? SaveOutcome::NumberTaken : SaveOutcome::Failed;
 
   if (!MarkImportedOrderLines(QStringLiteral("ExecAddNew"))) return SaveOutcome::Failed;
   return SaveOutcome::Saved;
