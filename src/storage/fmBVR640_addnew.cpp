@@ -194,16 +194,17 @@ fmBVR640::SaveOutcome fmBVR640::WriteNewDocument() {
   if (!ADD_SIN_ROWS(lines, conn)) return SaveOutcome::Failed;
   for (size_t i = 0; i < lines.size(); ++i) fgItem.TextMatrix(rows[i], itemcol::RNo) = vb::Text(lines[i].RNo);
 
+  if (mbHaveSIN_H) {
+    std::vector<udtSIN_H> head(1);
+    HeaderFromBoxes(head[0]);
+    head[0].UpdUserID = QString();
+    head[0].UserID = G.gsUserID;
+    bool numberTaken = false;
+    if (!ADD_SIN_H_ROWS(head, conn, &numberTaken)) return numberTaken ? SaveOutcome::NumberTaken : SaveOutcome::Failed;
+    if (!MarkImportedOrderLines(QStringLiteral("ExecAddNew"))) return SaveOutcome::Failed;
+  }
+  // The rows every workstation shares come last, so they stay locked for the
+  // shortest time; nothing of the transaction shows before its commit.
   if (!UpdateVUR() || !UpdSupp_S()) return SaveOutcome::Failed;
-  if (!mbHaveSIN_H) return SaveOutcome::Saved;
-
-  std::vector<udtSIN_H> head(1);
-  HeaderFromBoxes(head[0]);
-  head[0].UpdUserID = QString();
-  head[0].UserID = G.gsUserID;
-  bool numberTaken = false;
-  if (!ADD_SIN_H_ROWS(head, conn, &numberTaken)) return numberTaken ? SaveOutcome::NumberTaken : SaveOutcome::Failed;
-
-  if (!MarkImportedOrderLines(QStringLiteral("ExecAddNew"))) return SaveOutcome::Failed;
   return SaveOutcome::Saved;
 }

@@ -149,14 +149,18 @@ bool fmBVR640::WriteChangedDocument() {
       if (!found.contains(deleted[i])) return lineGone(deletedRows[i]);
   }
 
-  if (!UpdateVUR() || !UpdSupp_S()) return false;
-  if (!mbHaveSIN_H) return true;
+  if (mbHaveSIN_H && !WriteChangedHeader(live)) return false;
+  // The rows every workstation shares come last, so they stay locked for the
+  // shortest time; nothing of the transaction shows before its commit.
+  return UpdateVUR() && UpdSupp_S();
+}
 
+bool fmBVR640::WriteChangedHeader(int live) {
   long long changed = 0;
   vb::Err().Clear();
   if (live == 0) {
     // Every line was deleted: the document goes with its header.
-    if (!conn.Execute(QStringLiteral("Delete From SIN_H Where SinNo = ") + QuotStr(txtSInNo.Text()), changed)) {
+    if (!G.gConn->Execute(QStringLiteral("Delete From SIN_H Where SinNo = ") + QuotStr(txtSInNo.Text()), changed)) {
       ErrReport(QStringLiteral("ExecUpdate"));
       return false;
     }
@@ -167,7 +171,7 @@ bool fmBVR640::WriteChangedDocument() {
   head.RNo = CellNumber(txtRNO_H.Text).toString();
   HeaderFromBoxes(head);
   head.UpdUserID = G.gsUserID;
-  if (!UPD_SIN_H(head, conn)) return false;
+  if (!UPD_SIN_H(head, *G.gConn)) return false;
 
   // The order lines of the imported materials are received, as in an add.
   return MarkImportedOrderLines(QStringLiteral("ExecUpdate"));
@@ -195,12 +199,12 @@ bool fmBVR640::ExecDelete() {
   if (number.isEmpty()) return fail();
 
   // The stock the lines brought in goes back out, the lines as shown.
+  std::vector<std::pair<QString, Decimal>> materials;  // in code order, the lines of each added up
   if (mvUseSOut == u"Y") {
     const std::vector<int> rows = RowsByMaterial(
         fgItem, [this](int r) {
           return vb::UCase(cell(fgItem, r, itemcol::VURFlag)) == u"Y" && !vb::Trim(cell(fgItem, r, itemcol::VURNo)).isEmpty();
         });
-    std::vector<std::pair<QString, Decimal>> materials;  // in code order, the lines of each added up
     for (int r : rows) {
       const QString qty = cell(fgItem, r, itemcol::InQty);
       vb::Err().Clear();
@@ -215,6 +219,14 @@ bool fmBVR640::ExecDelete() {
       if (materials.empty() || materials.back().first != code) materials.push_back({code, Decimal()});
       materials.back().second += CellNumber(qty);
     }
+  }
+
+  if (!DelByKey("SIN", "SInNo", number)) return fail();
+  WriteAPLog(sys::ExeName(), QStringLiteral("Delete"), number);
+  if (mbHaveSIN_H && !DelByKey("SIN_H", "SInNo", number)) return fail();
+
+  // The materials every workstation shares come last, locked the shortest time.
+  if (!materials.empty()) {
     const QString stamps = QStringLiteral(" UpdUserID = ") + QuotStr(G.gsUserID) + QStringLiteral(" ,") +
                            QStringLiteral(" UpdDate = ") + G.gsNowExpr;
     bool given = true;
@@ -242,10 +254,6 @@ bool fmBVR640::ExecDelete() {
       return fail();
     }
   }
-
-  if (!DelByKey("SIN", "SInNo", number)) return fail();
-  WriteAPLog(sys::ExeName(), QStringLiteral("Delete"), number);
-  if (mbHaveSIN_H && !DelByKey("SIN_H", "SInNo", number)) return fail();
   vb::Err().Clear();
   if (!conn.CommitTrans()) {
     ErrReport(QStringLiteral("ExecDelete"));
