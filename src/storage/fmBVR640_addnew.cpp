@@ -3,10 +3,11 @@
 // transaction that writes the lines, the postings, the header and the
 // purchase-order marks.
 //
-// The reservation: a number drawn for a save whose transaction failed stays
-// in the user's settings (application the program, section the receiving day
-// YYMMDD, key "SInNO"), so the next save of that day takes it again instead
-// of leaving a gap. Every other ending drops it.
+// The reservation: a number drawn for a save that was refused or whose
+// transaction failed stays in the user's settings (application the program,
+// section the receiving day YYMMDD, key "SInNO"), so the next save of that
+// company and day takes it again instead of leaving a gap. Only a committed
+// save drops it.
 #include "receiving/fmBVR640.h"
 
 #include "dialogs/frmSure.h"
@@ -46,8 +47,7 @@ QString cell(const FlexGrid& fg, int row, int col) { return fg.TextMatrix(row, c
 bool fmBVR640::ExecAddNew() {
   vb::Err().Clear();
   const QString app = sys::ExeName();
-  QString section;               // the receiving day's section of the reservation
-  bool keepReservation = false;  // a transaction failed: its number is taken next time
+  QString section;  // the receiving day's section of the reservation
 
   const auto save = [&]() -> bool {
     const QString sinDate = DBDateSave(txtSInDate.Text);
@@ -144,15 +144,11 @@ bool fmBVR640::ExecAddNew() {
       if (outcome == SaveOutcome::Saved) {
         if (conn.CommitTrans()) return true;
         ErrReport(QStringLiteral("ExecAddNew"));  // the failed commit has rolled back
-        keepReservation = true;
         return false;
       }
       conn.RollbackTrans();
       vb::Err().Clear();
-      if (outcome == SaveOutcome::Failed) {
-        keepReservation = true;
-        return false;
-      }
+      if (outcome == SaveOutcome::Failed) return false;
       // Another workstation stored the number meanwhile: a new one is drawn.
       if (numberTaken + 1 >= kMaxNumberTaken) {
         MsgBox(QStringLiteral("找不到可用的進貨單號，單據沒有存檔。"), vbCritical + vbOKOnly);
@@ -162,10 +158,12 @@ bool fmBVR640::ExecAddNew() {
   };
 
   const bool saved = save();
-  if (saved) MarkLinesStored();
-  const vb::ErrObject reported = vb::Err();
-  if (!section.isEmpty() && !keepReservation) DeleteSetting(app, section);
-  vb::Err() = reported;
+  if (saved) {
+    MarkLinesStored();
+    const vb::ErrObject reported = vb::Err();
+    DeleteSetting(app, section);
+    vb::Err() = reported;
+  }
   return saved;
 }
 
