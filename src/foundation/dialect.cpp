@@ -168,3 +168,37 @@ bool InsertReadRNo(db::Connection& conn, const QString& table, const QString& in
   rno = rs->Fields(0).Value();
   return true;
 }
+
+// ---- The set forms of the saves ----------------------------------------
+
+bool SqlSetForms() { return is(kPG_SQL) || is(kSQLITE); }
+
+QString SqlReturning(const QString& columns) {
+  return SqlSetForms() ? QStringLiteral(" RETURNING ") + columns : QString();
+}
+
+QString SqlForUpdate() { return is(kPG_SQL) ? QStringLiteral(" FOR UPDATE") : QString(); }
+
+QString SqlLockInKeyOrder(const QString& table, const QString& keyColumn, const QStringList& keyLiterals) {
+  if (!is(kPG_SQL) || keyLiterals.isEmpty()) return QString();
+  return QStringLiteral("SELECT ") + keyColumn + QStringLiteral(" FROM ") + table + QStringLiteral(" WHERE ") +
+         keyColumn + QStringLiteral(" IN (") + keyLiterals.join(QStringLiteral(", ")) + QStringLiteral(") ORDER BY ") +
+         keyColumn + SqlForUpdate();
+}
+
+QString SqlAsDate(const QString& expr) {
+  return is(kPG_SQL) ? QStringLiteral("CAST(") + expr + QStringLiteral(" AS timestamp)") : expr;
+}
+
+QString SqlOnConflictUpdate(const QString& keyColumns, const QStringList& assignments) {
+  return QStringLiteral(" ON CONFLICT (") + keyColumns + QStringLiteral(") DO UPDATE SET ") +
+         assignments.join(QStringLiteral(", "));
+}
+
+QString SqlInserted(const QString& column) { return QStringLiteral("excluded.") + column; }
+
+QString SqlWhereInKeyOrder(const QString& table, const QString& condition, const QString& orderColumns) {
+  if (SqlForUpdate().isEmpty()) return QStringLiteral(" Where ") + condition;
+  return QStringLiteral(" Where RNo IN (SELECT RNo FROM ") + table + QStringLiteral(" Where ") + condition +
+         QStringLiteral(" ORDER BY ") + orderColumns + SqlForUpdate() + QStringLiteral(")");
+}

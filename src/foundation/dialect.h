@@ -80,3 +80,34 @@ QString SqlAddColumn(const QString& table, const QString& column, ColumnKind kin
 // when the database gave none). False when either step failed (vb::Err()).
 bool InsertReadRNo(db::Connection& conn, const QString& table, const QString& insertSql, QVariant& rno,
                    const db::Params& params = db::Params());
+
+// ---- The set forms of the saves ----------------------------------------
+
+// True where a statement returns the rows it inserted or changed
+// (RETURNING), an update joins a VALUES list (UPDATE ... FROM) and an insert
+// turns into an update under a unique key (ON CONFLICT ... DO UPDATE):
+// PostgreSQL and SQLite. A save then sends the same number of statements
+// whatever its lines; elsewhere (SQL Server, Oracle, Access) it keeps one
+// statement per line.
+bool SqlSetForms();
+// " RETURNING columns" where SqlSetForms(), else nothing.
+QString SqlReturning(const QString& columns);
+// " FOR UPDATE" where a read can lock the rows it returns (PostgreSQL); on
+// SQLite a writing transaction holds the whole database already.
+QString SqlForUpdate();
+// The statement that locks the rows of table whose keyColumn is one of
+// keyLiterals, in key order, so that workstations locking overlapping sets
+// queue instead of deadlocking; empty where no such statement is needed.
+QString SqlLockInKeyOrder(const QString& table, const QString& keyColumn, const QStringList& keyLiterals);
+// A date literal (or NULL) taken from a VALUES list of an update, as a date:
+// there such a literal reads as text on PostgreSQL.
+QString SqlAsDate(const QString& expr);
+// The clause that turns an INSERT meeting a row with the same keyColumns into
+// an update of that row by assignments ("col = " + SqlInserted("col") ...).
+QString SqlOnConflictUpdate(const QString& keyColumns, const QStringList& assignments);
+// The value the INSERT would have written into column, inside such an update.
+QString SqlInserted(const QString& column);
+// " Where condition", or where rows are locked that way, the rows of table
+// meeting it locked in the order of orderColumns first: the WHERE clause of
+// an update that locks in one order on every workstation.
+QString SqlWhereInKeyOrder(const QString& table, const QString& condition, const QString& orderColumns);

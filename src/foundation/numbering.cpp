@@ -1,11 +1,13 @@
 #include "foundation/numbering.h"
 
 #include <QThread>
+#include <vector>
 
 #include "foundation/codes.h"
 #include "foundation/dialect.h"
 #include "foundation/errors.h"
 #include "foundation/globals.h"
+#include "foundation/literals.h"
 #include "platform/clock.h"
 #include "platform/db.h"
 #include "platform/err.h"
@@ -26,7 +28,8 @@ bool noConnection(const char* source) {
   return raise(db::adErrInvalidConnection, QStringLiteral("The numbering has no open connection."), source);
 }
 
-// One draw in a transaction of its own. The row is created when missing
+// One draw in a transaction of its own, where a statement cannot return what
+// it changed. The row is created when missing
 // (insert-if-absent under the primary key, so two first draws cannot both
 // create it), then advanced: the UPDATE holds the row lock until the commit,
 // and the SELECT after it reads the value this transaction wrote.
@@ -81,6 +84,60 @@ bool drawOnce(db::Connection& conn, const QString& code, const QString& by, long
   return conn.CommitTrans() || failed();
 }
 
+// One draw where the database returns what a statement changed: the advance
+// is a single statement, its own transaction, and hands back the number it
+// took; the counter row is inserted only when the advance found none. A row
+// whose counter is no number to go on from is left as it is and refused.
+// Values go in as literals: a one-shot statement with bound values costs
+// the driver a prepare and a deallocate around it.
+bool drawReturning(db::Connection& conn, const QString& code, const QString& by, long& n, bool& transient) {
+  transient = false;
+  const QString now = QuotDate(vb::Now());
+  const QString keys = QStringLiteral(" WHERE NoCode = ") + QuotStr(code) + QStringLiteral(" AND NoBy = ") + QuotStr(by);
+  const QString advance = QStringLiteral("UPDATE xxNO SET NoNext = NoNext + 1, UpdDate = ") + now + keys +
+                          QStringLiteral(" AND NoNext >= 1 AND NoNext < 2147483647") + SqlReturning(QStringLiteral("NoNext"));
+  auto failed = [&conn, &transient]() {
+    const db::Error e = conn.LastError();
+    transient = e.Transient();
+    vb::Err().Raise(e.Number, e.Description, e.Source);
+    return false;
+  };
+  auto rs = conn.Execute(advance);
+  if (!rs) return failed();
+  if (rs->EOF()) {
+    const QString insert = QStringLiteral("INSERT INTO xxNO (NoCode, NoBy, NoNext, FileDate, UpdDate) VALUES (") +
+                           QuotStr(code) + QStringLiteral(", ") + QuotStr(by) + QStringLiteral(", 2, ") + now +
+                           QStringLiteral(", ") + now + QStringLiteral(")") +
+                           SqlOnConflictDoNothing(QStringLiteral("NoCode, NoBy")) + SqlReturning(QStringLiteral("NoNext"));
+    auto added = conn.Execute(insert);
+    if (!added) return failed();
+    if (!added->EOF()) {
+      n = 1;
+      return true;
+    }
+    // Another workstation created the row meanwhile; it is committed now.
+    rs = conn.Execute(advance);
+    if (!rs) return failed();
+  }
+  std::vector<double> taken;
+  for (; !rs->EOF(); rs->MoveNext()) {
+    bool ok = false;
+    const double next = vb::CDbl(rs->Fields(0).Value(), &ok);
+    taken.push_back(ok && next == vb::Fix(next) ? next : 0);
+  }
+  if (taken.size() > 1)
+    return raise(db::errStatementFailed,
+                 QStringLiteral("xxNO holds %1 counter rows for NoCode \"%2\", NoBy \"%3\".").arg(taken.size()).arg(code, by),
+                 "getNoMDB");
+  if (taken.empty() || taken[0] < 2)
+    return raise(db::errStatementFailed,
+                 QStringLiteral("The counter NoNext of xxNO for NoCode \"%1\", NoBy \"%2\" holds no valid number.")
+                     .arg(code, by),
+                 "getNoMDB");
+  n = static_cast<long>(taken[0]) - 1;
+  return true;
+}
+
 }  // namespace
 
 QString NoText(const QString& NoBy, long n) {
@@ -104,7 +161,7 @@ bool getNoMDB(const std::shared_ptr<db::Connection>& conn, const QString& NoCode
     const QString code = vb::Trim(NoCode), by = vb::Trim(NoBy);
     for (int attempt = 1; attempt <= kAttempts; ++attempt) {
       bool transient = false;
-      ok = drawOnce(*conn, code, by, n, transient);
+      ok = SqlSetForms() ? drawReturning(*conn, code, by, n, transient) : drawOnce(*conn, code, by, n, transient);
       if (ok || !transient) break;
       QThread::msleep(5 * attempt);
     }

@@ -512,6 +512,9 @@ class fmBVR640 : public Form {
   // The update transaction's writes inside the open transaction; false after
   // a failure (reported).
   bool WriteChangedDocument();
+  // Its header rewritten, or removed with the last line (live 0), and the
+  // imported order lines marked.
+  bool WriteChangedHeader(int live);
   // Removes the shown document (storage/fmBVR640_update_delete.cpp): its
   // stock given back, its lines and header deleted, an audit row; one
   // transaction, true only when committed.

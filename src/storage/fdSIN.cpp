@@ -1,5 +1,10 @@
 #include "storage/fdSIN.h"
 
+#include "foundation/codes.h"
+#include "foundation/dialect.h"
+#include "platform/db.h"
+#include "platform/err.h"
+#include "platform/vb.h"
 #include "storage/table_writer.h"
 
 namespace {
@@ -49,4 +54,40 @@ bool ADD_SIN(udtSIN& rec, db::Connection& conn) {
 
 bool UPD_SIN(const udtSIN& rec, db::Connection& conn) {
   return WriterUpdate(conn, WriterUpdateSql("SIN", kColumns, rec, rec.RNo), QStringLiteral("UPD_SIN"));
+}
+
+namespace {
+
+// What tells the lines of one insert apart: their item number, and where two
+// share it, what the stock of a later update is taken from.
+const QStringList kLineMatch = {QStringLiteral("ItemNo"), QStringLiteral("VURNo"), QStringLiteral("InQty"),
+                                QStringLiteral("VURFlag")};
+
+}  // namespace
+
+bool ADD_SIN_ROWS(std::vector<udtSIN>& recs, db::Connection& conn) {
+  if (SqlSetForms()) return WriterInsertRows(conn, "SIN", kColumns, recs, kLineMatch, QStringLiteral("ADD_SIN"));
+  for (udtSIN& rec : recs)
+    if (!ADD_SIN(rec, conn)) return false;
+  return true;
+}
+
+bool UPD_SIN_ROWS(const std::vector<udtSIN>& recs, db::Connection& conn, QSet<qlonglong>& found) {
+  if (SqlSetForms()) return WriterUpdateRows(conn, "SIN", kColumns, recs, found, QStringLiteral("UPD_SIN"));
+  found.clear();
+  for (const udtSIN& rec : recs) {
+    if (!UPD_SIN(rec, conn)) return false;
+    found.insert(static_cast<qlonglong>(vb::Val(rec.RNo)));
+  }
+  return true;
+}
+
+bool DEL_SIN_ROWS(const std::vector<qlonglong>& rnos, db::Connection& conn, QSet<qlonglong>& found) {
+  if (SqlSetForms()) return WriterDeleteRows(conn, QStringLiteral("SIN"), rnos, found, QStringLiteral("DelByRNo"));
+  found.clear();
+  for (qlonglong rno : rnos) {
+    if (DelByRNo("SIN", rno)) found.insert(rno);
+    else if (vb::Err().Number != 0) return false;
+  }
+  return true;
 }

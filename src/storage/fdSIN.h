@@ -3,7 +3,9 @@
 // writers. Both run on the connection they are given, inside the caller's
 // transaction; neither begins, commits or rolls back.
 
+#include <QSet>
 #include <QVariant>
+#include <vector>
 
 namespace db {
 class Connection;
@@ -59,3 +61,19 @@ bool ADD_SIN(udtSIN& rec, db::Connection& conn);
 // when the statement ran, whether or not a row matched; a failure is reported
 // as "UPD_SIN".
 bool UPD_SIN(const udtSIN& rec, db::Connection& conn);
+
+// The lines of one save, many at a time. Where the dialect has the set forms
+// these send one statement per few hundred lines; elsewhere they call the
+// one-row writers line by line. The rows written are those of the one-row
+// writers.
+//
+// Inserts every line; each record's RNo then holds its row's identity. A
+// failure is reported as "ADD_SIN".
+bool ADD_SIN_ROWS(std::vector<udtSIN>& recs, db::Connection& conn);
+// Rewrites the row of every line; found holds the identities of the rows
+// rewritten (a row deleted meanwhile is missing; line by line every line
+// counts as rewritten). A failure is reported as "UPD_SIN".
+bool UPD_SIN_ROWS(const std::vector<udtSIN>& recs, db::Connection& conn, QSet<qlonglong>& found);
+// Deletes the lines of the identities rnos (at least 1 each); found holds
+// those that were there. A failure is reported as "DelByRNo".
+bool DEL_SIN_ROWS(const std::vector<qlonglong>& rnos, db::Connection& conn, QSet<qlonglong>& found);

@@ -1,5 +1,6 @@
 #include "storage/fdSIN_H.h"
 
+#include "foundation/dialect.h"
 #include "storage/table_writer.h"
 
 namespace {
@@ -37,4 +38,13 @@ bool ADD_SIN_H(udtSIN_H& rec, db::Connection& conn, bool* duplicateNumber) {
 
 bool UPD_SIN_H(const udtSIN_H& rec, db::Connection& conn) {
   return WriterUpdate(conn, WriterUpdateSql("SIN_H", kColumns, rec, rec.RNo), QStringLiteral("UPD_SIN_H"));
+}
+
+bool ADD_SIN_H_ROWS(std::vector<udtSIN_H>& recs, db::Connection& conn, bool* duplicateNumber) {
+  if (SqlSetForms())
+    return WriterInsertRows(conn, "SIN_H", kColumns, recs, {QStringLiteral("SINNO")}, QStringLiteral("ADD_SIN_H"),
+                            duplicateNumber);
+  for (udtSIN_H& rec : recs)
+    if (!ADD_SIN_H(rec, conn, duplicateNumber)) return false;
+  return true;
 }

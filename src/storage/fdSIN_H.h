@@ -4,6 +4,7 @@
 // inside the caller's transaction; neither begins, commits or rolls back.
 
 #include <QVariant>
+#include <vector>
 
 namespace db {
 class Connection;
@@ -45,3 +46,7 @@ bool ADD_SIN_H(udtSIN_H& rec, db::Connection& conn, bool* duplicateNumber = null
 // time. True when the statement ran, whether or not a row matched; a failure
 // is reported as "UPD_SIN_H".
 bool UPD_SIN_H(const udtSIN_H& rec, db::Connection& conn);
+
+// As ADD_SIN_H for each header of recs; where the dialect has the set forms
+// the insert returns the identities itself, one statement for them all.
+bool ADD_SIN_H_ROWS(std::vector<udtSIN_H>& recs, db::Connection& conn, bool* duplicateNumber = nullptr);

@@ -2,11 +2,14 @@
 
 #include "foundation/dialect.h"
 #include "foundation/errors.h"
+#include "foundation/globals.h"
 #include "foundation/literals.h"
 #include "platform/db.h"
 #include "platform/err.h"
 #include "platform/vb.h"
 #include "storage/table_writer.h"
+
+#include <QHash>
 
 namespace {
 
@@ -83,5 +86,58 @@ bool SAVE_SUPP_S(udtSUPP_S& rec, db::Connection& conn) {
   upd.RNo = found;
   if (!UPD_SUPP_S(upd, conn)) return false;
   rec.RNo = found;
+  return true;
+}
+
+bool SAVE_SUPP_S_ROWS(std::vector<udtSUPP_S>& recs, db::Connection& conn) {
+  if (!SqlSetForms()) {
+    for (udtSUPP_S& rec : recs)
+      if (!SAVE_SUPP_S(rec, conn)) return false;
+    return true;
+  }
+  const auto pairOf = [](const udtSUPP_S& r) {
+    return QStringList{vb::Trim(vb::Text(r.SuppNo)), vb::Trim(vb::Text(r.VURNo))};
+  };
+  // Each pair once, where it first came, with the last of its records.
+  QHash<QStringList, size_t> at;
+  std::vector<size_t> last;
+  std::vector<bool> again;
+  for (size_t i = 0; i < recs.size(); ++i) {
+    const auto it = at.constFind(pairOf(recs[i]));
+    if (it == at.constEnd()) {
+      at.insert(pairOf(recs[i]), last.size());
+      last.push_back(i);
+      again.push_back(false);
+    } else {
+      last[*it] = i;
+      again[*it] = true;
+    }
+  }
+  QStringList assignments;
+  for (const WriterColumn<udtSUPP_S>& c : kColumns) {
+    const QString name = QString::fromLatin1(c.name);
+    if (c.update == ValueForm::Now) assignments << name + QStringLiteral(" = ") + G.gsNowExpr;
+    else if (c.update != ValueForm::Kept && c.update != ValueForm::None) assignments << name + QStringLiteral(" = ") + SqlInserted(name);
+  }
+  const QString head = QStringLiteral("INSERT INTO SUPP_S ( ") + WriterInsertColumns(kColumns) +
+                       QStringLiteral(", UpdDate ) VALUES ");
+  const QString tail = SqlOnConflictUpdate(kKey, assignments) + SqlReturning(QStringLiteral("RNo, SuppNo, VURNo"));
+  std::vector<qlonglong> rnos;
+  for (size_t from = 0; from < last.size(); from += kRowsPerStatement) {
+    QStringList rows;
+    std::vector<QStringList> keys;
+    for (size_t k = from; k < std::min(last.size(), from + kRowsPerStatement); ++k) {
+      const udtSUPP_S& rec = recs[last[k]];
+      rows << QStringLiteral("( ") + WriterInsertValues(kColumns, rec) + QStringLiteral(", ") +
+                  (again[k] ? G.gsNowExpr : QStringLiteral("NULL")) + QStringLiteral(" )");
+      keys.push_back(pairOf(rec));
+    }
+    std::vector<qlonglong> ids;
+    if (!WriterInsertReturning(conn, head + rows.join(QStringLiteral(", ")) + tail, keys, ids,
+                               QStringLiteral("fmBVR640_UpdSupp_S")))
+      return false;
+    rnos.insert(rnos.end(), ids.begin(), ids.end());
+  }
+  for (size_t i = 0; i < recs.size(); ++i) recs[i].RNo = rnos[at.value(pairOf(recs[i]))];
   return true;
 }

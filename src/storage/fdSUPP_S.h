@@ -4,6 +4,7 @@
 // the caller's transaction; none begins, commits or rolls back.
 
 #include <QVariant>
+#include <vector>
 
 namespace db {
 class Connection;
@@ -44,3 +45,12 @@ bool UPD_SUPP_S(const udtSUPP_S& rec, db::Connection& conn);
 // rec.RNo (ignored on entry) ends as the row's identity. A failure is
 // reported under the name of the writer that failed.
 bool SAVE_SUPP_S(udtSUPP_S& rec, db::Connection& conn);
+
+// The history of the added lines of one save, given in material order: the
+// row of each supplier and material ends as SAVE_SUPP_S leaves it line by
+// line, the last line of a pair deciding, and each record's RNo holds its
+// pair's row. Where the dialect has the set forms one insert-or-update under
+// the pair's key writes them all (a pair two lines of the save wrote counts
+// as updated, as the line-by-line form leaves it); a failure of it is
+// reported as "fmBVR640_UpdSupp_S". Elsewhere SAVE_SUPP_S runs line by line.
+bool SAVE_SUPP_S_ROWS(std::vector<udtSUPP_S>& recs, db::Connection& conn);

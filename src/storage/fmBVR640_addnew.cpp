@@ -3,10 +3,11 @@
 // transaction that writes the lines, the postings, the header and the
 // purchase-order marks.
 //
-// The reservation: a number drawn for a save whose transaction failed stays
-// in the user's settings (application the program, section the receiving day
-// YYMMDD, key "SInNO"), so the next save of that day takes it again instead
-// of leaving a gap. Every other ending drops it.
+// The reservation: a number drawn for a save that was refused or whose
+// transaction failed stays in the user's settings (application the program,
+// section the receiving day YYMMDD, key "SInNO"), so the next save of that
+// company and day takes it again instead of leaving a gap. Only a committed
+// save drops it.
 #include "receiving/fmBVR640.h"
 
 #include "dialogs/frmSure.h"
@@ -46,8 +47,7 @@ QString cell(const FlexGrid& fg, int row, int col) { return fg.TextMatrix(row, c
 bool fmBVR640::ExecAddNew() {
   vb::Err().Clear();
   const QString app = sys::ExeName();
-  QString section;               // the receiving day's section of the reservation
-  bool keepReservation = false;  // a transaction failed: its number is taken next time
+  QString section;  // the receiving day's section of the reservation
 
   const auto save = [&]() -> bool {
     const QString sinDate = DBDateSave(txtSInDate.Text);
@@ -144,15 +144,11 @@ bool fmBVR640::ExecAddNew() {
       if (outcome == SaveOutcome::Saved) {
         if (conn.CommitTrans()) return true;
         ErrReport(QStringLiteral("ExecAddNew"));  // the failed commit has rolled back
-        keepReservation = true;
         return false;
       }
       conn.RollbackTrans();
       vb::Err().Clear();
-      if (outcome == SaveOutcome::Failed) {
-        keepReservation = true;
-        return false;
-      }
+      if (outcome == SaveOutcome::Failed) return false;
       // Another workstation stored the number meanwhile: a new one is drawn.
       if (numberTaken + 1 >= kMaxNumberTaken) {
         MsgBox(QStringLiteral("找不到可用的進貨單號，單據沒有存檔。"), vbCritical + vbOKOnly);
@@ -162,10 +158,12 @@ bool fmBVR640::ExecAddNew() {
   };
 
   const bool saved = save();
-  if (saved) MarkLinesStored();
-  const vb::ErrObject reported = vb::Err();
-  if (!section.isEmpty() && !keepReservation) DeleteSetting(app, section);
-  vb::Err() = reported;
+  if (saved) {
+    MarkLinesStored();
+    const vb::ErrObject reported = vb::Err();
+    DeleteSetting(app, section);
+    vb::Err() = reported;
+  }
   return saved;
 }
 
@@ -174,31 +172,37 @@ fmBVR640::SaveOutcome fmBVR640::WriteNewDocument() {
   db::Connection& conn = *G.gConn;
   mvStoredLines.clear();  // no line of a new document is stored yet
 
-  udtSIN line;
-  LineFromBoxes(line);
-  line.RcvQty = 0;
-  line.UserID = G.gsUserID;
-  line.UpdUserID = QString();
+  udtSIN base;
+  LineFromBoxes(base);
+  base.RcvQty = 0;
+  base.UserID = G.gsUserID;
+  base.UpdUserID = QString();
+  std::vector<udtSIN> lines;
+  std::vector<int> rows;
   for (int r = fgItem.FixedRows(); r < fgItem.Rows(); ++r) {
     // A row the user deleted is no line of the document.
     if (RowState(fgItem, r) == fgRowDeleted) continue;
+    udtSIN line = base;
     LineFromRow(line, r);
     line.QryQty = line.InQty;
     if (vb::Trim(vb::Text(line.VURNo)).isEmpty()) continue;
-    if (!ADD_SIN(line, conn)) return SaveOutcome::Failed;
-    fgItem.TextMatrix(r, itemcol::RNo) = vb::Text(line.RNo);
+    lines.push_back(line);
+    rows.push_back(r);
   }
+  if (!ADD_SIN_ROWS(lines, conn)) return SaveOutcome::Failed;
+  for (size_t i = 0; i < lines.size(); ++i) fgItem.TextMatrix(rows[i], itemcol::RNo) = vb::Text(lines[i].RNo);
 
+  if (mbHaveSIN_H) {
+    std::vector<udtSIN_H> head(1);
+    HeaderFromBoxes(head[0]);
+    head[0].UpdUserID = QString();
+    head[0].UserID = G.gsUserID;
+    bool numberTaken = false;
+    if (!ADD_SIN_H_ROWS(head, conn, &numberTaken)) return numberTaken ? SaveOutcome::NumberTaken : SaveOutcome::Failed;
+    if (!MarkImportedOrderLines(QStringLiteral("ExecAddNew"))) return SaveOutcome::Failed;
+  }
+  // The rows every workstation shares come last, so they stay locked for the
+  // shortest time; nothing of the transaction shows before its commit.
   if (!UpdateVUR() || !UpdSupp_S()) return SaveOutcome::Failed;
-  if (!mbHaveSIN_H) return SaveOutcome::Saved;
-
-  udtSIN_H head;
-  HeaderFromBoxes(head);
-  head.UpdUserID = QString();
-  head.UserID = G.gsUserID;
-  bool numberTaken = false;
-  if (!ADD_SIN_H(head, conn, &numberTaken)) return numberTaken ? SaveOutcome::NumberTaken : SaveOutcome::Failed;
-
-  if (!MarkImportedOrderLines(QStringLiteral("ExecAddNew"))) return SaveOutcome::Failed;
   return SaveOutcome::Saved;
 }

@@ -1,7 +1,8 @@
 // What the receiving window's save transactions share: the check before the
 // transaction, and the postings inside it to the material master and the
-// purchase history, line by line in the order of the material code
-// (storage/save_order.h).
+// purchase history, in the order of the material code (storage/save_order.h):
+// one statement per table where the database has the set forms, else one per
+// material or line.
 #include "receiving/fmBVR640.h"
 
 #include <algorithm>
@@ -9,6 +10,7 @@
 
 #include "entry/line_rules.h"
 #include "foundation/dates.h"
+#include "foundation/dialect.h"
 #include "foundation/errors.h"
 #include "foundation/globals.h"
 #include "foundation/gridbind.h"
@@ -21,6 +23,7 @@
 #include "storage/fdSIN_H.h"
 #include "storage/fdSUPP_S.h"
 #include "storage/save_order.h"
+#include "storage/table_writer.h"
 
 namespace {
 
@@ -100,8 +103,10 @@ bool fmBVR640::ReadStoredLines() {
     anyStored = RowState(fgItem, r) != fgRowAdded && vb::Val(cell(fgItem, r, itemcol::RNo)) >= 1;
   if (!anyStored) return true;  // added lines were never stored
   vb::Err().Clear();
+  // Locked as they are read, in one order for every workstation: what the
+  // update posts from cannot change under it.
   auto rs = G.gConn ? G.gConn->Execute(QStringLiteral("SELECT RNo, InQty, VURNo, VURFlag FROM SIN WHERE SinNo = ") +
-                                       QuotStr(txtSInNo.Text()))
+                                       QuotStr(txtSInNo.Text()) + QStringLiteral(" ORDER BY RNo") + SqlForUpdate())
                     : nullptr;
   if (!rs) {
     ErrReport(QStringLiteral("ExecUpdate"));
@@ -166,26 +171,72 @@ bool fmBVR640::UpdateVUR() {
   std::stable_sort(postings.begin(), postings.end(),
                    [](const Posting& a, const Posting& b) { return a.code < b.code; });
 
-  vb::Err().Clear();
+  // What the postings of one material leave: the stock changes added up; the
+  // buy price of its last line with a price; date and supplier when a line
+  // of it posts.
+  struct Material {
+    QString code;
+    std::optional<Decimal> stock;
+    std::optional<Decimal> price;
+    bool line = false;
+  };
+  std::vector<Material> materials;
   for (const Posting& p : postings) {
     if (!p.line && (!p.stock || p.stock->isZero())) continue;
-    QString sql = QStringLiteral("UPDATE VUR SET ");
-    if (p.stock) sql += QStringLiteral(" VURQty = VURQty + ") + p.stock->toString() + QStringLiteral(", ");
+    if (materials.empty() || materials.back().code != p.code) materials.push_back({p.code, {}, {}, false});
+    Material& m = materials.back();
+    if (p.stock) m.stock = m.stock.value_or(Decimal()) + *p.stock;
     if (p.line) {
+      m.line = true;
       const Decimal price = CellNumber(cell(fgItem, p.row, itemcol::InPrice));
-      if (!price.isZero())
-        sql += QStringLiteral(" BuyPrice = ") + price.roundHalfUp(3).toString() + QStringLiteral(", ");
+      if (!price.isZero()) m.price = price.roundHalfUp(3);
+    }
+  }
+  if (materials.empty()) return true;
+
+  vb::Err().Clear();
+  const auto failed = [] {
+    ErrReport(QStringLiteral("fmBVR640_UpdVUR"));
+    return false;
+  };
+  if (!G.gConn) {
+    vb::Err().Raise(db::adErrInvalidConnection, QStringLiteral("沒有資料庫連線"));
+    return failed();
+  }
+  db::Connection& conn = *G.gConn;
+  if (SqlSetForms()) {
+    // The materials locked in code order, then posted by one statement.
+    QStringList codes;
+    std::vector<QStringList> rows;
+    const auto flag = [](bool set) { return set ? QStringLiteral("1") : QStringLiteral("0"); };
+    for (const Material& m : materials) {
+      codes << QuotStr(m.code);
+      rows.push_back({QuotStr(m.code), m.stock.value_or(Decimal()).toString(), flag(m.stock.has_value()),
+                      m.price.value_or(Decimal()).toString(), flag(m.price.has_value()), flag(m.line)});
+    }
+    const QString assignments =
+        QStringLiteral("VURQty = CASE WHEN v.column3 = 1 THEN VURQty + v.column2 ELSE VURQty END, "
+                       "BuyPrice = CASE WHEN v.column5 = 1 THEN v.column4 ELSE BuyPrice END, "
+                       "BuyDate = CASE WHEN v.column6 = 1 THEN ") +
+        buyDate + QStringLiteral(" ELSE BuyDate END, BuySuppNo = CASE WHEN v.column6 = 1 THEN ") + buySupp +
+        QStringLiteral(" ELSE BuySuppNo END, UpdDate = ") + G.gsNowExpr;
+    if (!WriterLockInKeyOrder(conn, QStringLiteral("VUR"), QStringLiteral("VURNo"), codes) ||
+        !WriterUpdateFromValues(conn, QStringLiteral("VUR"), QStringLiteral("VURNo"), assignments, rows))
+      return failed();
+    return true;
+  }
+  for (const Material& m : materials) {
+    QString sql = QStringLiteral("UPDATE VUR SET ");
+    if (m.stock) sql += QStringLiteral(" VURQty = VURQty + ") + m.stock->toString() + QStringLiteral(", ");
+    if (m.price) sql += QStringLiteral(" BuyPrice = ") + m.price->toString() + QStringLiteral(", ");
+    if (m.line) {
       sql += QStringLiteral(" BuyDate = ") + buyDate + QStringLiteral(", ");
       sql += QStringLiteral(" BuySuppNo = ") + buySupp + QStringLiteral(", ");
     }
     sql += QStringLiteral(" UpdDate =  ") + G.gsNowExpr;
-    sql += QStringLiteral(" WHERE vurNO = ") + QuotStr(p.code);
+    sql += QStringLiteral(" WHERE vurNO = ") + QuotStr(m.code);
     long long changed = 0;
-    if (!G.gConn) vb::Err().Raise(db::adErrInvalidConnection, QStringLiteral("沒有資料庫連線"));
-    if (!G.gConn || !G.gConn->Execute(sql, changed)) {
-      ErrReport(QStringLiteral("fmBVR640_UpdVUR"));
-      return false;
-    }
+    if (!conn.Execute(sql, changed)) return failed();
   }
   return true;
 }
@@ -201,6 +252,7 @@ bool fmBVR640::UpdSupp_S() {
     return false;
   }
   const QString buyDate = DBDateSave(txtSInDate.Text);
+  std::vector<udtSUPP_S> history;
   for (int r : rows) {
     udtSUPP_S rec;
     rec.SInNo = txtSInNo.Text();
@@ -210,11 +262,11 @@ bool fmBVR640::UpdSupp_S() {
     rec.BUYPRICE = CellNumber(cell(fgItem, r, itemcol::InPrice)).toString();
     rec.BuyDate = buyDate;
     rec.Remark = cell(fgItem, r, itemcol::VURNo_S);
-    // One row per supplier and material, also when another workstation
-    // inserts the pair at the same moment.
-    if (!SAVE_SUPP_S(rec, *G.gConn)) return false;
+    history.push_back(rec);
   }
-  return true;
+  // One row per supplier and material, also when another workstation
+  // inserts the pair at the same moment.
+  return SAVE_SUPP_S_ROWS(history, *G.gConn);
 }
 
 void fmBVR640::LineFromBoxes(udtSIN& line) const {
@@ -266,15 +318,29 @@ bool fmBVR640::MarkImportedOrderLines(const QString& procName) {
     return RowState(fgItem, r) != fgRowDeleted && !vb::Trim(cell(fgItem, r, itemcol::VURNo)).isEmpty() &&
            CellNumber(cell(fgItem, r, kImportCol)) > Decimal();
   });
-  const QString order = QStringLiteral("Update sin_po set remark = 'Y' ") + QStringLiteral(" Where SPODate = ") +
-                        QuotDate(mvImportSPODate) + QStringLiteral("   and suppno = ") + QuotStr(mvImportSuppNo) +
-                        QStringLiteral("   and deptno = ") + QuotStr(mvImportDeptNo);
-  for (int r : imported) {
+  if (imported.empty()) return true;
+  const QString mark = QStringLiteral("Update sin_po set remark = 'Y' ");
+  const QString order = QStringLiteral("SPODate = ") + QuotDate(mvImportSPODate) + QStringLiteral("   and suppno = ") +
+                        QuotStr(mvImportSuppNo) + QStringLiteral("   and deptno = ") + QuotStr(mvImportDeptNo);
+  QStringList statements;
+  if (SqlSetForms()) {
+    QStringList codes;
+    for (int r : imported) codes << QuotStr(cell(fgItem, r, itemcol::VURNo));
+    codes.removeDuplicates();
+    statements << mark + SqlWhereInKeyOrder(QStringLiteral("sin_po"),
+                                           order + QStringLiteral("   and vurno IN (") + codes.join(QStringLiteral(", ")) +
+                                               QStringLiteral(")"),
+                                           QStringLiteral("vurno, RNo"));
+  } else {
+    for (int r : imported)
+      statements << mark + QStringLiteral(" Where ") + order + QStringLiteral("   and vurno = ") +
+                        QuotStr(cell(fgItem, r, itemcol::VURNo));
+  }
+  for (const QString& sql : statements) {
     long long changed = 0;
     vb::Err().Clear();
     if (!G.gConn) vb::Err().Raise(db::adErrInvalidConnection, QStringLiteral("沒有資料庫連線"));
-    if (!G.gConn ||
-        !G.gConn->Execute(order + QStringLiteral("   and vurno = ") + QuotStr(cell(fgItem, r, itemcol::VURNo)), changed)) {
+    if (!G.gConn || !G.gConn->Execute(sql, changed)) {
       ErrReport(procName);
       return false;
     }

@@ -3,11 +3,13 @@
 // removes the header and marks the imported order lines; the delete
 // transaction gives the stock back and removes the lines and the header.
 // Each runs in one transaction that is committed or rolled back before it
-// returns.
+// returns, and sends the same statements whatever the number of lines where
+// the database has the set forms.
 #include "receiving/fmBVR640.h"
 
 #include "entry/line_rules.h"
 #include "foundation/codes.h"
+#include "foundation/dialect.h"
 #include "foundation/errors.h"
 #include "foundation/globals.h"
 #include "foundation/gridbind.h"
@@ -20,6 +22,10 @@
 #include "storage/fdSIN.h"
 #include "storage/fdSIN_H.h"
 #include "storage/save_order.h"
+#include "storage/table_writer.h"
+
+#include <QHash>
+#include <QSet>
 
 namespace {
 
@@ -71,53 +77,90 @@ bool fmBVR640::WriteChangedDocument() {
   // What the changed and deleted lines hold before they are rewritten.
   if (!ReadStoredLines()) return false;
 
-  udtSIN line;
-  LineFromBoxes(line);
-  line.UpdUserID = G.gsUserID;
+  udtSIN base;
+  LineFromBoxes(base);
+  base.UpdUserID = G.gsUserID;
   const bool headOffice = mvHeadOffice == u"Y";
   const auto lineGone = [this](int r) {
     vb::Err().Raise(db::adErrNoCurrentRecord, QStringLiteral("進貨明細已不在資料庫中: ") + cell(fgItem, r, itemcol::VURNo));
     ErrReport(QStringLiteral("ExecUpdate"));
     return false;
   };
+  // The lines by their states, checked in grid order against what is stored:
+  // a line removed meanwhile (another workstation deleted the document) must
+  // not be rewritten as nothing while its stock is posted.
+  std::vector<udtSIN> rewritten, added;
+  std::vector<int> rewrittenRows, addedRows, deletedRows;
+  std::vector<qlonglong> deleted;
+  QHash<qlonglong, size_t> rewrittenAt;  // a line shown twice is written as its last row
   int live = 0;
   for (int r = fgItem.FixedRows(); r < fgItem.Rows(); ++r) {
+    udtSIN line = base;
     line.RNo = cell(fgItem, r, itemcol::RNo);
     LineFromRow(line, r);
     if (headOffice) line.RcvQty = line.InQty;
     if (vb::Trim(vb::Text(line.VURNo)).isEmpty()) continue;
     switch (RowState(fgItem, r)) {
       case fgRowChanged:
-      case fgRowLoaded:
+      case fgRowLoaded: {
         ++live;
-        // Removed meanwhile (another workstation deleted the document):
-        // rewriting nothing while posting its stock would report a save
-        // that did not happen.
         if (!StoredLineOf(r)) return lineGone(r);
-        if (!UPD_SIN(line, conn)) return false;
+        const qlonglong rno = static_cast<qlonglong>(vb::Val(line.RNo));
+        const auto at = rewrittenAt.constFind(rno);
+        if (at != rewrittenAt.constEnd()) {
+          rewritten[*at] = line;
+          rewrittenRows[*at] = r;
+        } else {
+          rewrittenAt.insert(rno, rewritten.size());
+          rewritten.push_back(line);
+          rewrittenRows.push_back(r);
+        }
         break;
+      }
       case fgRowAdded:
         ++live;
-        if (!ADD_SIN(line, conn)) return false;
-        fgItem.TextMatrix(r, itemcol::RNo) = vb::Text(line.RNo);
+        added.push_back(line);
+        addedRows.push_back(r);
         break;
       case fgRowDeleted:
         // Gone meanwhile, or never stored: the lines shown are not what is stored.
-        if (!DelByRNo("SIN", cell(fgItem, r, itemcol::RNo))) return vb::Err().Number == 0 ? lineGone(r) : false;
+        if (!StoredLineOf(r)) return lineGone(r);
+        deleted.push_back(static_cast<qlonglong>(vb::Val(line.RNo)));
+        deletedRows.push_back(r);
         break;
       default:
         break;
     }
   }
 
-  if (!UpdateVUR() || !UpdSupp_S()) return false;
-  if (!mbHaveSIN_H) return true;
+  QSet<qlonglong> found;
+  if (!rewritten.empty()) {
+    if (!UPD_SIN_ROWS(rewritten, conn, found)) return false;
+    for (size_t i = 0; i < rewritten.size(); ++i)
+      if (!found.contains(static_cast<qlonglong>(vb::Val(rewritten[i].RNo)))) return lineGone(rewrittenRows[i]);
+  }
+  if (!added.empty()) {
+    if (!ADD_SIN_ROWS(added, conn)) return false;
+    for (size_t i = 0; i < added.size(); ++i) fgItem.TextMatrix(addedRows[i], itemcol::RNo) = vb::Text(added[i].RNo);
+  }
+  if (!deleted.empty()) {
+    if (!DEL_SIN_ROWS(deleted, conn, found)) return false;
+    for (size_t i = 0; i < deleted.size(); ++i)
+      if (!found.contains(deleted[i])) return lineGone(deletedRows[i]);
+  }
 
+  if (mbHaveSIN_H && !WriteChangedHeader(live)) return false;
+  // The rows every workstation shares come last, so they stay locked for the
+  // shortest time; nothing of the transaction shows before its commit.
+  return UpdateVUR() && UpdSupp_S();
+}
+
+bool fmBVR640::WriteChangedHeader(int live) {
   long long changed = 0;
   vb::Err().Clear();
   if (live == 0) {
     // Every line was deleted: the document goes with its header.
-    if (!conn.Execute(QStringLiteral("Delete From SIN_H Where SinNo = ") + QuotStr(txtSInNo.Text()), changed)) {
+    if (!G.gConn->Execute(QStringLiteral("Delete From SIN_H Where SinNo = ") + QuotStr(txtSInNo.Text()), changed)) {
       ErrReport(QStringLiteral("ExecUpdate"));
       return false;
     }
@@ -128,7 +171,7 @@ bool fmBVR640::WriteChangedDocument() {
   head.RNo = CellNumber(txtRNO_H.Text).toString();
   HeaderFromBoxes(head);
   head.UpdUserID = G.gsUserID;
-  if (!UPD_SIN_H(head, conn)) return false;
+  if (!UPD_SIN_H(head, *G.gConn)) return false;
 
   // The order lines of the imported materials are received, as in an add.
   return MarkImportedOrderLines(QStringLiteral("ExecUpdate"));
@@ -155,7 +198,8 @@ bool fmBVR640::ExecDelete() {
   const QString number = vb::Trim(txtSInNo.Text);
   if (number.isEmpty()) return fail();
 
-  // The stock the lines brought in goes back out, line by line as shown.
+  // The stock the lines brought in goes back out, the lines as shown.
+  std::vector<std::pair<QString, Decimal>> materials;  // in code order, the lines of each added up
   if (mvUseSOut == u"Y") {
     const std::vector<int> rows = RowsByMaterial(
         fgItem, [this](int r) {
@@ -171,21 +215,45 @@ bool fmBVR640::ExecDelete() {
         ErrReport(QStringLiteral("ExecDelete"));
         return fail();
       }
-      const QString sql = QStringLiteral(" update VUR Set ") + QStringLiteral(" VURQty = VURQty - ") +
-                          CellNumber(qty).toString() + QStringLiteral(" ,") + QStringLiteral(" UpdUserID = ") +
-                          QuotStr(G.gsUserID) + QStringLiteral(" ,") + QStringLiteral(" UpdDate = ") + G.gsNowExpr +
-                          QStringLiteral(" Where VURNo = ") + QuotStr(cell(fgItem, r, itemcol::VURNo));
-      long long changed = 0;
-      if (!conn.Execute(sql, changed)) {
-        ErrReport(QStringLiteral("ExecDelete"));
-        return fail();
-      }
+      const QString code = vb::Trim(cell(fgItem, r, itemcol::VURNo));
+      if (materials.empty() || materials.back().first != code) materials.push_back({code, Decimal()});
+      materials.back().second += CellNumber(qty);
     }
   }
 
   if (!DelByKey("SIN", "SInNo", number)) return fail();
   WriteAPLog(sys::ExeName(), QStringLiteral("Delete"), number);
   if (mbHaveSIN_H && !DelByKey("SIN_H", "SInNo", number)) return fail();
+
+  // The materials every workstation shares come last, locked the shortest time.
+  if (!materials.empty()) {
+    const QString stamps = QStringLiteral(" UpdUserID = ") + QuotStr(G.gsUserID) + QStringLiteral(" ,") +
+                           QStringLiteral(" UpdDate = ") + G.gsNowExpr;
+    bool given = true;
+    if (SqlSetForms()) {
+      QStringList codes;
+      std::vector<QStringList> values;
+      for (const auto& [code, qty] : materials) {
+        codes << QuotStr(code);
+        values.push_back({QuotStr(code), qty.toString()});
+      }
+      given = WriterLockInKeyOrder(conn, QStringLiteral("VUR"), QStringLiteral("VURNo"), codes) &&
+              WriterUpdateFromValues(conn, QStringLiteral("VUR"), QStringLiteral("VURNo"),
+                                     QStringLiteral(" VURQty = VURQty - v.column2 ,") + stamps, values);
+    } else {
+      for (const auto& [code, qty] : materials) {
+        long long changed = 0;
+        given = given && conn.Execute(QStringLiteral(" update VUR Set ") + QStringLiteral(" VURQty = VURQty - ") +
+                                          qty.toString() + QStringLiteral(" ,") + stamps +
+                                          QStringLiteral(" Where VURNo = ") + QuotStr(code),
+                                      changed);
+      }
+    }
+    if (!given) {
+      ErrReport(QStringLiteral("ExecDelete"));
+      return fail();
+    }
+  }
   vb::Err().Clear();
   if (!conn.CommitTrans()) {
     ErrReport(QStringLiteral("ExecDelete"));

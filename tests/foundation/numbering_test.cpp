@@ -3,12 +3,14 @@
 #include <QDateTime>
 #include <QSet>
 #include <atomic>
+#include <chrono>
 #include <map>
 #include <thread>
 #include <vector>
 
 #include "support/data_fixture.h"
 #include "foundation/dialect.h"
+#include "platform/db.h"
 #include "platform/err.h"
 #include "platform/vb.h"
 
@@ -92,8 +94,11 @@ TEST_P(Numbering, NewPairStartsAtOneAndEveryDrawAdvancesTheRow) {
   ASSERT_TRUE(getXXNo(QStringLiteral(" A01 "), QStringLiteral("240315 "), n, text));
   EXPECT_EQ(n, 2);
   EXPECT_EQ(text, QStringLiteral("240315 -002"));
+  // A number of an existing pair is one statement where the database returns what it changed.
   long only = 0;
+  const unsigned long long before = db::StatementsRun();
   ASSERT_TRUE(getNoMDB(QStringLiteral("A01"), QStringLiteral("240315"), only));
+  EXPECT_EQ(db::StatementsRun() - before, 1u);
   EXPECT_EQ(only, 3);
   r = counter(QStringLiteral("A01"), QStringLiteral("240315"));
   EXPECT_EQ(r.count, 1);
@@ -190,6 +195,36 @@ TEST_P(Numbering, ADrawWaitsForAnotherWorkstationsLock) {
   EXPECT_TRUE(ok);
   EXPECT_EQ(n, 6);
   EXPECT_EQ(counter(QStringLiteral("A01"), QStringLiteral("240315")).next, 7);
+}
+
+TEST_P(Numbering, ADrawWhoseLockWaitRunsOutTriesAgain) {
+  // The other workstation holds the counter past the drawing connection's
+  // time-out: the draw gives up waiting, tries again, and takes the number
+  // after the one the other workstation wrote.
+  db->exec(QStringLiteral("INSERT INTO xxNO (NoCode, NoBy, NoNext) VALUES ('A01', '240315', 5)"));
+  auto other = openAnother();
+  ASSERT_TRUE(other->BeginTrans());
+  long long affected = 0;
+  ASSERT_TRUE(other->Execute(QStringLiteral("UPDATE xxNO SET NoNext = 6 WHERE NoCode = 'A01' AND NoBy = '240315'"),
+                             affected));
+  std::atomic<bool> drawn{false};
+  long n = 0;
+  QString text;
+  bool ok = false;
+  std::thread worker([&] {
+    auto conn = openAnother();
+    conn->CommandTimeout = 1;
+    ok = getXXNo(conn, QStringLiteral("A01"), QStringLiteral("240315"), n, text);
+    drawn = true;
+  });
+  std::this_thread::sleep_for(std::chrono::milliseconds(1500));
+  EXPECT_FALSE(drawn.load());  // still trying after its one-second wait ran out
+  ASSERT_TRUE(other->CommitTrans());
+  worker.join();
+  EXPECT_TRUE(ok) << prompts.boxPrompts().join(u'\n').toStdString();
+  EXPECT_EQ(n, 6);
+  EXPECT_EQ(counter(QStringLiteral("A01"), QStringLiteral("240315")).next, 7);
+  EXPECT_TRUE(auditActions().isEmpty());
 }
 
 TEST_P(Numbering, TheServersProcedureWayNeverTouchesTheCounterTable) {

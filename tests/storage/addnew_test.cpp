@@ -278,26 +278,26 @@ TEST_P(AddNew, EachRefusalSaysWhyAndWritesNothing) {
     const char* name;
     std::function<void(fmBVR640&)> prepare;
     QString message;       // the one box shown ("" for none)
-    bool reservationKept;  // the day's earlier reservation survives
+    bool reservationKept;  // the day's earlier reservation survives: only a committed save drops it
   };
   const Case cases[] = {
       {"no date", [](fmBVR640& w) { w.txtSInDate.Text = ""; }, "必需輸入日期!", true},
       {"month 13", [](fmBVR640& w) { w.txtSInDate.Text = "2024/13/15"; }, "必需輸入日期!", true},
-      {"short department", [](fmBVR640& w) { w.txtDeptNo.Text = "A0"; }, "部門別代碼不可少於3碼", false},
-      {"no supplier", [](fmBVR640& w) { w.txtSuppNo.Text = "   "; }, "需輸入廠商代號", false},
-      {"no lines", [](fmBVR640& w) { w.fgItem.Rows = 1; }, "", false},
+      {"short department", [](fmBVR640& w) { w.txtDeptNo.Text = "A0"; }, "部門別代碼不可少於3碼", true},
+      {"no supplier", [](fmBVR640& w) { w.txtSuppNo.Text = "   "; }, "需輸入廠商代號", true},
+      {"no lines", [](fmBVR640& w) { w.fgItem.Rows = 1; }, "", true},
       {"lines of blanks only",
        [](fmBVR640& w) {
          w.fgItem.TextMatrix(1, 3) = "  ";
          addLine(w, "", "1", "25", "25");
        },
-       "", false},
+       "", true},
       {"zero quantity",
        [](fmBVR640& w) {
          addLine(w, "M002", "1", "700", "700");
          addLine(w, "M004", "", "1150", "0", "N");
        },
-       "第3項的進貨數量為零，請檢查.....", false},
+       "第3項的進貨數量為零，請檢查.....", true},
       {"department without its company row",
        [this](fmBVR640&) {
          setParam("SinBySubDept", "Y");
@@ -306,7 +306,7 @@ TEST_P(AddNew, EachRefusalSaysWhyAndWritesNothing) {
          addLine(again, "M001", "1", "25", "25");
          again.txtDeptNo.Text = "A01009";
        },
-       "此部門未建檔", false},
+       "此部門未建檔", true},
       {"no numbering",
        [this](fmBVR640&) {
          DeleteSetting(sys::ExeName(), kDay);  // a reservation would need no draw
@@ -336,12 +336,83 @@ TEST_P(AddNew, EachRefusalSaysWhyAndWritesNothing) {
       EXPECT_EQ(w.fgItem.Row(), 3);
     }
     // The order date is filled once the date and the department passed.
-    if (c.reservationKept || c.message == "部門別代碼不可少於3碼")
+    if (QString::fromLatin1(c.name) == "no date" || QString::fromLatin1(c.name) == "month 13" ||
+        c.message == "部門別代碼不可少於3碼")
       EXPECT_EQ(w.txtSpoDate.Text(), "");
     else
       EXPECT_EQ(w.txtSpoDate.Text(), w.txtSInDate.Text());
     DestroyDefaultInstances();
   }
+}
+
+// A save refused once its number was drawn leaves the number to the next
+// save of the company and day, also after the document was given up: the
+// day's numbers have no gap.
+TEST_P(AddNew, ASaveRefusedAfterItsNumberWasDrawnLeavesTheNumberToTheNextSave) {
+  struct Case {
+    const char* name;
+    std::function<void(fmBVR640&)> spoil, mend;
+    QString message;  // "" for none
+  };
+  const Case cases[] = {
+      {"no supplier", [](fmBVR640& w) { w.txtSuppNo.Text = ""; }, [](fmBVR640& w) { w.txtSuppNo.Text = "S01"; },
+       "需輸入廠商代號"},
+      {"zero quantity", [](fmBVR640& w) { w.fgItem.TextMatrix(1, 7) = "0"; },
+       [](fmBVR640& w) { w.fgItem.TextMatrix(1, 7) = "5"; }, "第1項的進貨數量為零，請檢查....."},
+      {"no lines", [](fmBVR640& w) { w.fgItem.TextMatrix(1, 3) = ""; },
+       [](fmBVR640& w) { w.fgItem.TextMatrix(1, 3) = "M001"; }, ""},
+      {"department without its company row",
+       [](fmBVR640& w) { w.txtDeptNo.Text = "A01009"; }, [](fmBVR640& w) { w.txtDeptNo.Text = "A01001"; },
+       "此部門未建檔"},
+  };
+  setParam("SinBySubDept", "Y");
+  fmBVR640& w = window();
+  int saved = 0;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Press(w.cmdAddnew);
+    typeHeader(w);
+    addLine(w, "M001", "5", "25", "125");
+    c.spoil(w);
+    prompts.clear();
+    Press(w.cmdExec);
+    EXPECT_EQ(fmBVR640Probe::mode(w), "ADDNEWMODE");
+    const QStringList shown = prompts.boxPrompts();
+    EXPECT_EQ(shown.isEmpty() ? QString() : shown.last(), c.message) << qPrintable(shown.join("\n"));
+    const QString number = w.txtSInNo.Text;
+    EXPECT_EQ(number, QStringLiteral("A01-240315-00%1").arg(saved + 1));
+    EXPECT_EQ(reservation(), number);
+
+    c.mend(w);
+    Press(w.cmdExec);
+    ASSERT_EQ(fmBVR640Probe::mode(w), "BROWSEMODE") << qPrintable(prompts.boxPrompts().join("\n"));
+    EXPECT_EQ(w.txtSInNo.Text(), number);
+    EXPECT_EQ(count(QStringLiteral("SELECT count(*) FROM SIN_H WHERE SINNO = '%1'").arg(number)), 1);
+    EXPECT_EQ(reservation(), "");
+    ++saved;
+  }
+
+  // Refused, then given up: the next document takes the number.
+  Press(w.cmdAddnew);
+  typeHeader(w);
+  addLine(w, "M001", "0", "25", "0");
+  Press(w.cmdExec);
+  const QString number = w.txtSInNo.Text;
+  Press(w.cmdCancel);
+  Press(w.cmdAddnew);
+  typeHeader(w);
+  addLine(w, "M002", "1", "700", "700");
+  Press(w.cmdExec);
+  ASSERT_EQ(fmBVR640Probe::mode(w), "BROWSEMODE") << qPrintable(prompts.boxPrompts().join("\n"));
+  EXPECT_EQ(w.txtSInNo.Text(), number);
+  ++saved;
+
+  QStringList numbers;
+  for (const StoredRow& r : rowsOf("SELECT SINNO FROM SIN_H ORDER BY SINNO")) numbers << r.at("SINNO");
+  QStringList expected;
+  for (int i = 1; i <= saved; ++i) expected << QStringLiteral("A01-240315-00%1").arg(i);
+  EXPECT_EQ(numbers, expected);
+  EXPECT_EQ(count("SELECT NoNext FROM xxNO WHERE NoCode = 'A01'"), saved + 1);
 }
 
 TEST_P(AddNew, TheSuppliersAmountLimitRefusesALargerDocumentUnlessTheGroupIsAdmin) {
@@ -382,7 +453,7 @@ TEST_P(AddNew, TheSuppliersAmountLimitRefusesALargerDocumentUnlessTheGroupIsAdmi
     EXPECT_EQ(count("SELECT count(*) FROM SIN") - before, c.saved ? 2 : 0);
     if (!c.saved) {
       EXPECT_EQ(shown, "此採購單超過限額，無法存檔\r\n採購單金額:50,000.50\r\n廠商限額:50,000.00");
-      EXPECT_EQ(reservation(), "");
+      EXPECT_EQ(reservation(), "A01-240315-009");  // kept for the next save
     }
     DestroyDefaultInstances();
   }

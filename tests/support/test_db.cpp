@@ -241,6 +241,9 @@ class PgDatabase : public TestDatabase {
     try {
       QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QPSQL"), name_);
       openPg(db, server_, databaseName);
+      // A transaction the code under test left open fails the checks made
+      // here within seconds, as SQLite's lock wait does, instead of hanging.
+      execPg(db, QStringLiteral("SET lock_timeout = '5s'"));
     } catch (...) {
       drop();
       throw;
