@@ -307,6 +307,20 @@ TEST_P(PartnerFile, TheRunningNumberIsNeverCut) {
   EXPECT_EQ(got.last(), "20009999" + QByteArray(81, ' '));
 }
 
+TEST_P(PartnerFile, AFileThatCannotBeWrittenIsReported) {
+  storeLines({Line(1, "M001", "1", "1", "1")});
+  fmBVR640& w = shown();
+  pickSupplier("S01");
+  pickDay();
+  path = program.dat() + "/missing/QRV_QRV.20240105.TXT";
+  prompts.answerSaveFile(path);
+  Press(w.cmdExportQRV);
+  expectCommandEnded(w);
+  EXPECT_EQ(reports("fmBVR640_Export2File"), 1);
+  EXPECT_EQ(prompts.boxes().size(), 1);
+  EXPECT_TRUE(datFiles().isEmpty());
+}
+
 TEST_P(PartnerFile, EndsWithoutWritingWhenAnAnswerStopsIt) {
   storeLines({Line(1, "M001", "1", "1", "1")});
   fmBVR640& w = shown();

@@ -183,4 +183,12 @@ TEST_P(TextExport, AFailedMaterialLookupLeavesNoFile) {
   EXPECT_EQ(prompts.boxes().size(), 1);
 }
 
+TEST_P(TextExport, AFileThatCannotBeWrittenIsReported) {
+  fmBVR640& w = show(document());
+  exportTo(w, out.filePath("missing/lines.txt"), false);
+  EXPECT_EQ(reports("fmBVR640_cmdExportCSV1_Click"), 1);
+  EXPECT_EQ(prompts.boxes().size(), 1);
+  EXPECT_TRUE(filesIn(out.path()).isEmpty());
+}
+
 }  // namespace
