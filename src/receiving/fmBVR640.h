@@ -462,6 +462,16 @@ class fmBVR640 : public Form {
   void cmdPrint_Click();
   void fgList_BeforeSort(int Col, int& Order);
 
+  // =========================================================================
+  // The shown document's text export (export/fmBVR640_text_export.cpp) and
+  // the partner order file (export/fmBVR640_partner_file.cpp).
+  // =========================================================================
+  void cmdExportCSV1_Click();
+  void cmdExportQRV_Click();
+  // One supplier's lines of one picked day as the partner's fixed-width file;
+  // reports its own errors.
+  void Export2File();
+
   // The purchase-order import key: set by the import (line entry), emptied by
   // EnableEdit at every mode change, read by the save transactions.
   QString mvImportSPODate;
