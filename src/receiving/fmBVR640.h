@@ -388,6 +388,12 @@ class fmBVR640 : public Form {
   void cmdPrint_Click();
   void fgList_BeforeSort(int Col, int& Order);
 
+  // =========================================================================
+  // Exports, bound in export/fmBVR640_export_events.cpp. The daily transfer
+  // file and its upload (export/fmBVR640_transfer.cpp).
+  // =========================================================================
+  void cmdSendData_Click();
+
   // The purchase-order import key: set by the import (line entry), emptied by
   // EnableEdit at every mode change, read by the save transactions.
   QString mvImportSPODate;
@@ -476,6 +482,14 @@ class fmBVR640 : public Form {
   // After a successful display: update and delete follow the mode again.
   void DisplaySucceeded();
   bool mbDisplayFailed = false;
+
+  // --- The daily transfer file (export/fmBVR640_transfer.cpp): the day's
+  // receiving lines, headers and issues as tagged sections of folder +
+  // fileName, written under a temporary name and renamed when whole; no file
+  // when the day has no rows. False, with nothing left behind, when an
+  // argument is empty or a step failed (reported).
+  bool GenSINFile(const QString& folder, const QString& fileName, const QString& day,
+                  const std::optional<QString>& department = std::nullopt);
 
   // --- Hooks of the later subsystems, each defined in its own folder.
   void BindHeaderEvents();           // receiving: header fields
