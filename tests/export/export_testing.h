@@ -4,23 +4,12 @@
 // database as the main connection on every engine), and files read back as
 // bytes and as text of the code page.
 
-#include <QByteArray>
-#include <QFile>
 #include <QString>
 
+#include "foundation/foundation_testing.h"  // ReadBytes, WriteBytes
 #include "platform/sqlscript.h"
 #include "platform/text.h"
 #include "receiving/document_fixture.h"
-
-inline QByteArray ReadBytes(const QString& path) {
-  QFile f(path);
-  return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
-
-inline void WriteBytes(const QString& path, const QByteArray& bytes) {
-  QFile f(path);
-  if (f.open(QIODevice::WriteOnly | QIODevice::Truncate)) f.write(bytes);
-}
 
 class ExportTest : public DocumentTest {
  protected:

@@ -312,6 +312,36 @@ TEST_P(Transfer, ASectionThatFailsUploadsNothing) {
   EXPECT_FALSE(onServer());
 }
 
+TEST_P(Transfer, ADepartmentNarrowsEverySectionAsTypedText) {
+  document("A01A240131-001", "S01");
+  issue("O1");
+  fmBVR640& w = window();
+  const QString folder = program.dat() + "/";
+  struct Case {
+    std::optional<QString> department;
+    QStringList tags;
+  };
+  const Case cases[] = {
+      {std::nullopt, {"TABLECSV_SIN", "TABLECSV_SIN_H", "TABLECSV_SOUT"}},
+      {QString("A01"), {"TABLECSV_SIN", "TABLECSV_SIN_H", "TABLECSV_SOUT"}},
+      {QString("A0_"), {}},  // a wildcard typed is a character, not a pattern
+      {QString("A01%1"), {}},
+      {QString("A02"), {}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.department.value_or("none").toStdString());
+    EXPECT_TRUE(fmBVR640Probe::genSINFile(w, folder, kFile, "2024/01/31", c.department));
+    EXPECT_EQ(tags(ReadBytes(folder + kFile)), c.tags);
+    EXPECT_EQ(QFile::exists(folder + kFile), !c.tags.isEmpty());
+  }
+  // Nothing to go by: nothing done.
+  WriteBytes(folder + kFile, "kept\r\n");
+  EXPECT_FALSE(fmBVR640Probe::genSINFile(w, folder, kFile, ""));
+  EXPECT_FALSE(fmBVR640Probe::genSINFile(w, "", kFile, "2024/01/31"));
+  EXPECT_EQ(ReadBytes(folder + kFile), "kept\r\n");
+  EXPECT_TRUE(prompts.boxes().isEmpty());
+}
+
 TEST(TransferDataFolder, WorkParameterThenSettingThenTheBuiltInFolder) {
   TempProgramFolder program;
   const QString builtIn = program.dat() + "/";

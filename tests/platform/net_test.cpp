@@ -65,6 +65,18 @@ class FtpUpload : public ::testing::Test {
     return u;
   }
 
+  // An upload to a server of the test's own on loopback.
+  net::FtpUpload loopback() const {
+    net::FtpUpload u;
+    u.host = "127.0.0.1";
+    u.user = "u";
+    u.password = "p";
+    u.folder = "in";
+    u.remoteName = "x.DD";
+    u.localFile = local;
+    return u;
+  }
+
   QTemporaryDir dir;
   QString local;
 };
@@ -211,14 +223,7 @@ TEST_F(FtpUpload, AServerThatStopsAnsweringEndsTheUploadAtThatStep) {
     SCOPED_TRACE(c.stallAt);
     StallingServer server(c.stallAt);
     net::UseTestPort(server.port());
-    net::FtpUpload u;
-    u.host = "127.0.0.1";
-    u.user = "u";
-    u.password = "p";
-    u.folder = "in";
-    u.remoteName = "x.DD";
-    u.localFile = local;
-    const net::FtpResult r = net::FtpPutFile(u);
+    const net::FtpResult r = net::FtpPutFile(loopback());
     EXPECT_EQ(StepName(r.step), std::string(StepName(c.step))) << qPrintable(r.detail);
   }
 }
@@ -239,13 +244,7 @@ TEST_F(FtpUpload, LineBreaksAreRefusedBeforeAnythingIsSent) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    net::FtpUpload u;
-    u.host = "127.0.0.1";
-    u.user = "u";
-    u.password = "p";
-    u.folder = "in";
-    u.remoteName = "x.DD";
-    u.localFile = local;
+    net::FtpUpload u = loopback();
     c.change(u);
     const net::FtpResult r = net::FtpPutFile(u);
     EXPECT_EQ(StepName(r.step), std::string(StepName(c.step))) << qPrintable(r.detail);
