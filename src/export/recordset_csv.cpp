@@ -56,9 +56,8 @@ bool writeNew(const QString& path, const QByteArray& bytes) {
   return false;
 }
 
-}  // namespace
-
-QString CsvValue(const QVariant& value, long adType) {
+// One value as the file holds it, by the field's ADO type code.
+QString csvValue(const QVariant& value, long adType) {
   const QString text = vb::Text(value);
   QString out;
   switch (classOf(adType)) {
@@ -81,6 +80,8 @@ QString CsvValue(const QVariant& value, long adType) {
   out.remove(u'\n');
   return out;
 }
+
+}  // namespace
 
 bool SaveRST2CSV(db::Recordset& rs, const QString& path, bool append) {
   const QString procName = QStringLiteral("SaveRST2CSV");
@@ -105,7 +106,7 @@ bool SaveRST2CSV(db::Recordset& rs, const QString& path, bool append) {
   vb::Err().Clear();
   while (!rs.EOF()) {
     cells.clear();
-    for (int i = first; i < count; ++i) cells << CsvValue(fields.Item(i).Value(), types[i - first]);
+    for (int i = first; i < count; ++i) cells << csvValue(fields.Item(i).Value(), types[i - first]);
     if (vb::Err().Number != 0) {
       ErrReport(procName);
       return false;

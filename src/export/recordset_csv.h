@@ -5,7 +5,6 @@
 // Lines end with CR LF, in the ANSI code page, without a byte-order mark.
 
 #include <QString>
-#include <QVariant>
 
 namespace db {
 class Recordset;
@@ -18,6 +17,3 @@ class Recordset;
 // without opening the file when rs is already at its end; false after a
 // failure, reported as "SaveRST2CSV".
 bool SaveRST2CSV(db::Recordset& rs, const QString& path, bool append = false);
-
-// One value as the file holds it, by the field's ADO type code.
-QString CsvValue(const QVariant& value, long adType);
