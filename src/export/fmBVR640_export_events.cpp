@@ -4,4 +4,5 @@
 void fmBVR640::BindExportEvents() {
   BVR_ON(cmdExportCSV1, Click);
   BVR_ON(cmdExportQRV, Click);
+  BVR_ON(cmdSendData, Click);
 }

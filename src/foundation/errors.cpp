@@ -155,6 +155,8 @@ void WriteLog(const QString& text, const QString& file) {
   if (!AppendBytes(target, ansi::encode(line))) ErrLog(QStringLiteral("WriteLog"));
 }
 
-void WriteTEXT(const QString& text, const QString& file) {
-  if (!AppendBytes(file, ansi::encode(text + kCRLF))) ErrReport(QStringLiteral("WriteTEXT"));
+bool WriteTEXT(const QString& text, const QString& file) {
+  if (AppendBytes(file, ansi::encode(text + kCRLF))) return true;
+  ErrReport(QStringLiteral("WriteTEXT"));
+  return false;
 }

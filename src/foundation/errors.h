@@ -24,8 +24,9 @@ void ErrLog(const QString& procName);
 // One program log line "YYYY-MM-DD HH:MM:SS => text" to file, or to gsLogFile
 // when file is empty. A failure goes to ErrLog("WriteLog").
 void WriteLog(const QString& text, const QString& file = QString());
-// The text and CR LF appended to file. A failure goes to ErrReport("WriteTEXT").
-void WriteTEXT(const QString& text, const QString& file);
+// The text and CR LF appended to file. A failure goes to ErrReport("WriteTEXT")
+// and gives false.
+bool WriteTEXT(const QString& text, const QString& file);
 
 // The texts the reporters build, for the few callers that need them.
 // Lines 2 to 6 of the error block (the box text), each ended by CR LF.

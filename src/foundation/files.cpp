@@ -20,6 +20,13 @@ QString GetFileName(const QString& path) {
   return path;
 }
 
+bool IsFileNamePart(const QString& name) {
+  if (name.isEmpty() || name == u"." || name == u"..") return false;
+  for (QChar c : name)
+    if (c == u'/' || c == u'\\' || c == u':' || c.category() == QChar::Other_Control) return false;
+  return true;
+}
+
 QString AddSep(const QString& path, const QString& sep) {
   if (path.isEmpty()) return path;
   return path.right(1) == sep ? path : path + sep;

@@ -17,6 +17,9 @@ bool FileExists(const QString& path);
 // The part after the last "/" or "\"; the whole path when there is none, or
 // when the only one is the first character; empty for an empty path.
 QString GetFileName(const QString& path);
+// True when the text can stand as one name inside a folder: not empty, not
+// "." or "..", without "/", "\", ":" and control characters.
+bool IsFileNamePart(const QString& name);
 // The path with sep appended unless its last character already is sep; an
 // empty path stays empty.
 QString AddSep(const QString& path, const QString& sep);

@@ -464,13 +464,19 @@ class fmBVR640 : public Form {
 
   // =========================================================================
   // The shown document's text export (export/fmBVR640_text_export.cpp) and
-  // the partner order file (export/fmBVR640_partner_file.cpp).
+  // the partner order file (export/fmBVR640_partner_file.cpp), bound in
+  // export/fmBVR640_export_events.cpp.
   // =========================================================================
   void cmdExportCSV1_Click();
   void cmdExportQRV_Click();
   // One supplier's lines of one picked day as the partner's fixed-width file;
   // reports its own errors.
   void Export2File();
+
+  // =========================================================================
+  // The daily transfer file and its upload (export/fmBVR640_transfer.cpp).
+  // =========================================================================
+  void cmdSendData_Click();
 
   // The purchase-order import key: set by the import (line entry), emptied by
   // EnableEdit at every mode change, read by the save transactions.
@@ -566,6 +572,14 @@ class fmBVR640 : public Form {
   // After a successful display: update and delete follow the mode again.
   void DisplaySucceeded();
   bool mbDisplayFailed = false;
+
+  // --- The daily transfer file (export/fmBVR640_transfer.cpp): the day's
+  // receiving lines, headers and issues as tagged sections of folder +
+  // fileName, written under a temporary name and renamed when whole; no file
+  // when the day has no rows. False, with nothing left behind, when an
+  // argument is empty or a step failed (reported).
+  bool GenSINFile(const QString& folder, const QString& fileName, const QString& day,
+                  const std::optional<QString>& department = std::nullopt);
 
   // --- Hooks of the later subsystems, each defined in its own folder.
   void BindHeaderEvents();           // receiving: header fields

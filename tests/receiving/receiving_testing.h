@@ -48,6 +48,10 @@ struct fmBVR640Probe {
   static bool dataCheck(fmBVR640& w) { return w.DataCheck(); }
   static bool updSuppS(fmBVR640& w) { return w.UpdSupp_S(); }
   static bool execDelete(fmBVR640& w) { return w.ExecDelete(); }
+  static bool genSINFile(fmBVR640& w, const QString& folder, const QString& fileName, const QString& day,
+                         const std::optional<QString>& department = std::nullopt) {
+    return w.GenSINFile(folder, fileName, day, department);
+  }
 };
 
 class ReceivingTest : public WorkstationTest, public ::testing::WithParamInterface<testdb::Engine> {
