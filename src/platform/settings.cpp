@@ -57,7 +57,12 @@ QString SettingsFolder() { return QString(); }
 #include <QFile>
 #include <QFileInfo>
 #include <QList>
-#include <QSaveFile>
+
+#include <cerrno>
+#include <cstring>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include "platform/system.h"
 
@@ -199,14 +204,57 @@ QString fileFor(const QString& folder, const QString& app) {
   return exact;
 }
 
-// Reads the store of one file; a missing file is an empty store.
+// Reads the store of one file; a missing file is an empty store. The file is
+// opened, not tested first: while a writer renames the new file over it, a
+// test of the name can meet the old file with no link left (which Qt reports
+// as missing), whereas an open gets the old file or the new one, both whole.
 bool load(const QString& path, Store& store) {
-  QFile f(path);
-  if (!f.exists()) return true;
-  if (!f.open(QIODevice::ReadOnly)) return false;
+  const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) return errno == ENOENT;
+  QFile f;
+  if (!f.open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {
+    ::close(fd);
+    return false;
+  }
   const QByteArray bytes = f.readAll();
   if (f.error() != QFileDevice::NoError) return false;
   store = parse(bytes);
+  return true;
+}
+
+// Replaces the file in one step: the whole text is written to a new file in
+// the same folder and synced, then renamed over the old one, and the folder
+// synced, so that a reader or a crash finds the old file or the new one.
+bool replaceFile(const QString& path, const QByteArray& bytes, QString& why) {
+  const QByteArray target = QFile::encodeName(path);
+  QByteArray temp = target + ".XXXXXX";
+  struct stat old {};
+  const mode_t mode = ::stat(target.constData(), &old) == 0 ? (old.st_mode & 07777) : (S_IRUSR | S_IWUSR);
+  const int fd = ::mkstemp(temp.data());
+  if (fd < 0) {
+    why = QString::fromLocal8Bit(std::strerror(errno));
+    return false;
+  }
+  bool ok = ::fchmod(fd, mode) == 0;
+  for (qsizetype done = 0; ok && done < bytes.size();) {
+    const ssize_t n = ::write(fd, bytes.constData() + done, size_t(bytes.size() - done));
+    if (n < 0 && errno == EINTR) continue;
+    ok = n > 0;
+    if (ok) done += n;
+  }
+  ok = ok && ::fsync(fd) == 0;
+  ok = ::close(fd) == 0 && ok;
+  ok = ok && ::rename(temp.constData(), target.constData()) == 0;
+  if (!ok) {
+    why = QString::fromLocal8Bit(std::strerror(errno));
+    ::unlink(temp.constData());
+    return false;
+  }
+  const int dir = ::open(QFile::encodeName(QFileInfo(path).absolutePath()).constData(), O_RDONLY | O_CLOEXEC);
+  if (dir >= 0) {
+    ::fsync(dir);  // the rename itself outlives a crash
+    ::close(dir);
+  }
   return true;
 }
 
@@ -238,13 +286,8 @@ bool update(const QString& app, bool createFolder, Change change) {
   if (!load(path, store)) return fail(QStringLiteral("設定檔無法讀取: %1").arg(path));
   if (!change(store)) return true;
 
-  const bool isNew = !QFileInfo::exists(path);
-  const QByteArray bytes = serialize(store);
-  QSaveFile out(path);
-  if (!out.open(QIODevice::WriteOnly)) return fail(QStringLiteral("設定檔無法寫入: %1 (%2)").arg(path, out.errorString()));
-  if (isNew) out.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
-  if (out.write(bytes) != bytes.size() || !out.commit())
-    return fail(QStringLiteral("設定檔無法寫入: %1 (%2)").arg(path, out.errorString()));
+  QString why;
+  if (!replaceFile(path, serialize(store), why)) return fail(QStringLiteral("設定檔無法寫入: %1 (%2)").arg(path, why));
   return true;
 }
 

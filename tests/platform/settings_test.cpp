@@ -275,6 +275,29 @@ TEST_F(SettingsTest, ProcessesSavingAtOnceLoseNothing) {
     for (int k = 0; k < kKeys; ++k)
       ASSERT_EQ(GetSetting("VELT", "BVR640", "P" + QString::number(p) + "K" + QString::number(k)), "v");
 }
+
+// Another program of the suite reads while this one saves: it sees the file
+// before or after each save, never none.
+TEST_F(SettingsTest, AReaderNeverMissesTheFileWhileAnotherProcessSaves) {
+  ASSERT_TRUE(SaveSetting("QM_LOR", "ADOCntStr", "BVR640", "Provider=SQLite;Data Source=main.db"));
+  const pid_t pid = fork();
+  ASSERT_GE(pid, 0);
+  if (pid == 0) {
+    int bad = 0;
+    for (int i = 0; i < 300; ++i)
+      if (!SaveSetting("QM_LOR", "Reservation", "SInNO", QString::number(i))) ++bad;
+    _exit(bad == 0 ? 0 : 1);
+  }
+  int defaults = 0, reads = 0, status = 0;
+  while (waitpid(pid, &status, WNOHANG) == 0) {
+    ++reads;
+    defaults += GetSetting("QM_LOR", "ADOCntStr", "BVR640", "none") == "none";
+  }
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+  EXPECT_GT(reads, 300);
+  EXPECT_EQ(defaults, 0);
+  EXPECT_EQ(GetSetting("QM_LOR", "Reservation", "SInNO"), "299");
+}
 #endif
 
 TEST(SettingsStore, TestsNeverReachTheUsersOwnStore) {
