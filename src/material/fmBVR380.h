@@ -10,7 +10,8 @@
 // transactions), fmBVR380_fields.cpp (the entry rules of the boxes),
 // fmBVR380_list.cpp (the list layout, the display of a record, the row reload),
 // fmBVR380_browse.cpp (the query, the page toggle, the navigation and the
-// list's events), fmBVR380_picture.cpp (the picture and the store boxes).
+// list's events), fmBVR380_picture.cpp (the picture and the store boxes),
+// fmBVR380_delete.cpp (the delete command).
 
 #include <QString>
 #include <QVariant>
@@ -243,10 +244,18 @@ class fmBVR380 : public Form {
   // ---- Save path
   bool ExecAddNew();
   bool ExecUpdate();
-  bool ExecDelete();
+  // Deletes the material shown (txtRNo), with its quotations and its store
+  // assignments when asked, in one transaction; true once committed.
+  bool ExecDelete(bool withQuotations = false, bool withStores = false);
   bool DataCheck();
   void FG2UDT(udtVUR& rec);
   void RefreshFGListRow();
+
+  // ---- Delete and renumbering
+  void cmdDelete_Click();
+  // Whether the user may change a material's number: the administrator
+  // alone, by an exact, case-sensitive comparison of the user ID.
+  static bool MayChangeNumber();
 
   // ---- The list: query, navigation and its events
   void cmdQuery_Click();
@@ -311,6 +320,9 @@ class fmBVR380 : public Form {
   void bindFieldRules();
   void bindListEvents();
   void bindPictureAndStore();
+  // The delete after its questions; false when it emptied the list (the
+  // initial mode then keeps the delete button off).
+  bool DeleteShown();
   // The Home, End, Page Up and Page Down keys of the window.
   void ListKeyDown(int KeyCode);
   // One move of the list's current row; at the boundary the notice instead.

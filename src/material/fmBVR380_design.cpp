@@ -40,6 +40,7 @@ void placeColumn(std::initializer_list<Place> places, double labelLeft, double l
 fmBVR380::fmBVR380() : Form("fmBVR380") {
   BVR_ON(cmdAddnew, Click);
   BVR_ON(cmdUpdate, Click);
+  BVR_ON(cmdDelete, Click);
   BVR_ON(cmdExec, Click);
   BVR_ON(cmdCancel, Click);
   BVR_ON(cmdExit, Click);
