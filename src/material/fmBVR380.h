@@ -10,7 +10,9 @@
 // transactions), fmBVR380_fields.cpp (the entry rules of the boxes),
 // fmBVR380_list.cpp (the list layout, the display of a record, the row reload),
 // fmBVR380_browse.cpp (the query, the page toggle, the navigation and the
-// list's events), fmBVR380_picture.cpp (the picture and the store boxes).
+// list's events), fmBVR380_picture.cpp (the picture and the store boxes),
+// fmBVR380_delete.cpp (the delete command), fmBVR380_renumber.cpp (a
+// material's number changed in every table that carries it).
 
 #include <QString>
 #include <QVariant>
@@ -155,6 +157,9 @@ class fmBVR380 : public Form {
   Label lblVURNo_Old{fraRenumber, "lblVURNo_Old"};
   TextBox textVURNo_Old{fraRenumber, "textVURNo_Old"};
   TextBox txtVURName_Old{fraRenumber, "txtVURName_Old"};
+  Label lblVURNo_New{fraRenumber, "lblVURNo_New"};
+  TextBox textVURNo_New{fraRenumber, "textVURNo_New"};
+  CommandButton cmdUpdCheck{fraRenumber, "cmdUpdCheck"};
   ControlArray<Label> lblRenumberNote{fraRenumber, "lblRenumberNote", 0, 1};
   Frame fraPOS{fraPage2, "fraPOS"};
   TextBox TextDir{fraPOS, "TextDir"};
@@ -243,10 +248,20 @@ class fmBVR380 : public Form {
   // ---- Save path
   bool ExecAddNew();
   bool ExecUpdate();
-  bool ExecDelete();
+  // Deletes the material shown (txtRNo), with its quotations and its store
+  // assignments when asked, in one transaction; true once committed.
+  bool ExecDelete(bool withQuotations = false, bool withStores = false);
   bool DataCheck();
   void FG2UDT(udtVUR& rec);
   void RefreshFGListRow();
+
+  // ---- Delete and renumbering
+  void cmdDelete_Click();
+  void cmdUpdCheck_Click();
+  void textVURNo_Old_Validate(bool& Cancel);
+  // Whether the user may change a material's number: the administrator
+  // alone, by an exact, case-sensitive comparison of the user ID.
+  static bool MayChangeNumber();
 
   // ---- The list: query, navigation and its events
   void cmdQuery_Click();
@@ -311,6 +326,15 @@ class fmBVR380 : public Form {
   void bindFieldRules();
   void bindListEvents();
   void bindPictureAndStore();
+  void bindRenumber();
+  // The delete after its questions; false when it emptied the list (the
+  // initial mode then keeps the delete button off).
+  bool DeleteShown();
+  // The renumbering after the right and the boxes are checked.
+  void Renumber();
+  // The list rows of the material of record number rno loaded again, and
+  // the boxes when they show it.
+  void FollowRenumber(const QString& rno, const QString& newNo);
   // The Home, End, Page Up and Page Down keys of the window.
   void ListKeyDown(int KeyCode);
   // One move of the list's current row; at the boundary the notice instead.

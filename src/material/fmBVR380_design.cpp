@@ -40,11 +40,13 @@ void placeColumn(std::initializer_list<Place> places, double labelLeft, double l
 fmBVR380::fmBVR380() : Form("fmBVR380") {
   BVR_ON(cmdAddnew, Click);
   BVR_ON(cmdUpdate, Click);
+  BVR_ON(cmdDelete, Click);
   BVR_ON(cmdExec, Click);
   BVR_ON(cmdCancel, Click);
   BVR_ON(cmdExit, Click);
   BVR_ON(elaMsg, Click);
   BVR_ON(tabPage, Switch);
+  bindRenumber();
   bindFieldRules();
   bindListEvents();
   bindPictureAndStore();
@@ -136,10 +138,15 @@ void fmBVR380::Design() {
   txtVURName_Old.Move(3900, 450, 2250, kBoxHeight);
   txtVURName_Old.TabStop = false;
   txtVURName_Old.Locked = true;
-  lblRenumberNote(0).Move(150, 1050, 6000, 600);
+  lblVURNo_New.Move(150, 930, 1800, 300);
+  lblVURNo_New.Caption = "物料編號(新)：";
+  textVURNo_New.Move(1950, 900, 1900, kBoxHeight);
+  cmdUpdCheck.Move(3900, 870, 1500, 420);
+  cmdUpdCheck.Caption = "確定修改";
+  lblRenumberNote(0).Move(150, 1410, 6000, 600);
   lblRenumberNote(0).Caption = "物料編號,在 [修正]模式,無法修改,只適用[QMSA]權限";
   lblRenumberNote(0).WordWrap = true;
-  lblRenumberNote(1).Move(150, 1800, 6000, 600);
+  lblRenumberNote(1).Move(150, 2100, 6000, 600);
   lblRenumberNote(1).Caption = "若該物料要隱藏,[入庫/不入庫]欄,輸入S";
   lblRenumberNote(1).WordWrap = true;
 

@@ -26,7 +26,8 @@ const QString kBROWSEMODE = QStringLiteral("BROWSEMODE");
 const QString kADDNEWMODE = QStringLiteral("ADDNEWMODE");
 const QString kUPDATEMODE = QStringLiteral("UPDATEMODE");
 const QString kPRINTCFGMODE = QStringLiteral("PRINTCFGMODE");
-// The one user who may change a material's number in update mode.
+// The one user who may change a material's number, in update mode and on the
+// renumbering page.
 const QString kAdminUser = QStringLiteral("QMSA");
 
 QString versionText() {
@@ -219,7 +220,7 @@ void fmBVR380::EnableEdit(bool flag) {
     return;
   }
   txtUpdUserID.Text = G.gsUserID;
-  if (G.gsUserID != kAdminUser) {
+  if (!MayChangeNumber()) {
     txtVURNo.Locked = true;
     txtVURNo.BackColor = kLockedBackColor;
     txtVURNo_S.SetFocus();
@@ -227,6 +228,8 @@ void fmBVR380::EnableEdit(bool flag) {
     txtVURNo.SetFocus();
   }
 }
+
+bool fmBVR380::MayChangeNumber() { return G.gsUserID == kAdminUser; }
 
 bool fmBVR380::ExecLockEdit() { return true; }
 

@@ -187,12 +187,15 @@ bool fmBVR380::ExecUpdate() {
   return endSave(conn, UPD_VUR(rec, *conn), "ExecUpdate");
 }
 
-bool fmBVR380::ExecDelete() {
+bool fmBVR380::ExecDelete(bool withQuotations, bool withStores) {
   const QString rno = txtRNo.Text;
   if (rno.isEmpty()) return false;
   db::Connection* conn = beginSave("ExecDelete");
   if (!conn) return false;
-  return endSave(conn, DelByRNo("VUR", vb::Val(rno)), "ExecDelete");
+  const QString number = txtVURNo.Text;
+  bool deleted = !withQuotations || DelByKey("SUPP_PO", "VURNo", number);
+  deleted = deleted && (!withStores || DelByKey("VURSTORE", "VURNo", number));
+  return endSave(conn, deleted && DelByRNo("VUR", vb::Val(rno)), "ExecDelete");
 }
 
 std::vector<TextBox*> fmBVR380::numberBoxes() {
