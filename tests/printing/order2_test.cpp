@@ -1,0 +1,251 @@
+// Purchase order form 2 on the shared blank preview: the guards, the page as
+// laid out (header, table with the columns hidden for it, closing lines), the
+// purpose cells, editions and invoice logo, and the item grid's columns after
+// a print and after a failed one.
+#include <QObject>
+#include <QRegularExpression>
+#include <QTemporaryDir>
+
+#include "foundation/startup.h"
+#include "preview/frmVSPBlank.h"
+#include "printing_testing.h"
+
+namespace {
+
+const QString kApproval = QStringLiteral("  覆 核 :") + QString(36, u' ') + QStringLiteral("初 核:") +
+                          QString(41, u' ') + QStringLiteral("經辦人： ");
+const QString kReceipt5 = QStringLiteral("  簽 收 :") + QString(36, u' ') + QStringLiteral("工 廠:") +
+                          QString(41, u' ') + QStringLiteral("經辦人： ");
+const QString kReceipt6 = QString(83, u' ') + QStringLiteral("簽 收 :") + QString(3, u' ');
+
+class Order2 : public PrintTest {
+ protected:
+  void SetUp() override {
+    PrintTest::SetUp();
+    db->exec("UPDATE Supp SET Tel = '02-2345', Fax = '02-9999' WHERE SuppNo = 'S01'");
+    db->exec("UPDATE Corp SET CEO = '王', CEOMOBILE = '0912', INADDR = '台北市X路1號' WHERE CompNo = 'A01001'");
+  }
+  frmVSPBlank& preview() { return DefaultInstance<frmVSPBlank>(); }
+  const PagePrinter& printed() { return preview().vsp.printer(); }
+  // The customer edition as the start-up reads it from CUSTAPP.
+  void edition(const QString& code) {
+    setParam("CUSTAPP", code);
+    InitVELT();
+  }
+  // The layout buttons stand on the document page.
+  static void press(fmBVR640& w, CommandButton& b) {
+    w.tabPage.CurrTab = 0;
+    Press(b);
+  }
+  static QList<bool> hiddenColumns(fmBVR640& w) {
+    QList<bool> hidden;
+    for (int c = 0; c < w.fgItem.Cols(); ++c) hidden << w.fgItem.ColHidden(c);
+    return hidden;
+  }
+  static QStringList gridColumn(fmBVR640& w, int col) {
+    QStringList cells;
+    for (int r = 1; r < w.fgItem.Rows(); ++r) cells << w.fgItem.TextMatrix(r, col);
+    return cells;
+  }
+  // The header texts from page.texts[2]: each at its X and its distance
+  // below the first one's top, as running text in that size and weight.
+  static void expectHeader(const PrintedPage& page, const std::vector<std::pair<double, double>>& at, double size,
+                           bool bold) {
+    ASSERT_GE(page.texts.size(), 2 + at.size());
+    const double y0 = page.texts[2].rect.top();
+    for (size_t k = 0; k < at.size(); ++k) {
+      SCOPED_TRACE(k);
+      const PrintedText& t = page.texts[2 + k];
+      EXPECT_EQ(t.rect.left(), at[k].first);
+      EXPECT_EQ(t.rect.top(), y0 + at[k].second);
+      EXPECT_EQ(t.font.size, size);
+      EXPECT_EQ(t.font.bold, bold);
+      EXPECT_EQ(t.align, 6);
+    }
+  }
+  // The body rows of a page, without its title rows.
+  static QStringList lineRows(const PrintedPage& page) {
+    QStringList rows = CellRows(page);
+    rows.removeAll(QStringLiteral("序|物料名稱|規格|單位|叫貨量|備註"));
+    return rows;
+  }
+  // A document of n lines of the given material codes (M001 when none).
+  static Doc lines(const QString& sinNo, const QList<std::pair<QString, QString>>& codeAndQty) {
+    Doc d = document();
+    d.sinNo = sinNo;
+    d.lines.clear();
+    int i = 0;
+    for (const auto& [code, qty] : codeAndQty) d.lines << Line(++i, code, qty, "1", qty);
+    return d;
+  }
+
+  QTemporaryDir dir;
+};
+BVR_ENGINES(Order2);
+
+TEST_P(Order2, FormTwoStopsAtTheSharedGuards) {
+  fmBVR640& w = show();
+  expectPrintGuards(w, preview(), [&] { press(w, w.cmdPrintI2); });
+}
+
+// ---- purchase order form 2 -----------------------------------------------------------
+
+TEST_P(Order2, FormTwoLaysOutHeaderSevenColumnsClosingLinesAndLogo) {
+  fmBVR640& w = show();
+  w.txtSpoDate.Text = "2024/03/04";
+  w.textRemark1.Text = "後門卸貨";
+  w.fgItem.TextMatrix(1, 12) = "POS冷藏POS";
+  w.fgItem.TextMatrix(2, 12) = "pos冷藏";
+  QImage logo(40, 30, QImage::Format_RGB32);
+  logo.fill(Qt::red);
+  w.Image1.Picture = logo;
+  press(w, w.cmdPrintI2);
+  ASSERT_TRUE(shown(preview()));
+  ASSERT_EQ(printed().PageCount(), 1);
+  const PrintedPage& page = printed().pages()[0];
+  EXPECT_EQ(page.orientation, 0);
+  ASSERT_EQ(TextLines(page, false),
+            (QStringList{"測試公司 總店", "採購訂貨單", "進貨部門：總店001", "進貨單號：A01A240301-001",
+                         "進貨日期：2024/03/01", "進貨廠商：大華食品行", "聯絡電話：02-2345", "傳真: 02-9999",
+                         "聯絡人：王", "手機: 0912", "交貨日期：2024/03/04", "客戶：急件",
+                         QString(60, u' ') + "訂購總額：2,350", kApproval + "u1", "交貨日期：2024/03/04",
+                         "貨送 : 後門卸貨"}));
+  EXPECT_EQ(kApproval.size(), 93);
+  for (int i : {0, 1}) {
+    EXPECT_EQ(page.texts[i].font.size, 14);
+    EXPECT_TRUE(page.texts[i].font.bold);
+    EXPECT_EQ(page.texts[i].align, 7);
+  }
+  // Six header lines at X 600 and 7000, 300 apart, the table 350 below the last.
+  expectHeader(page,
+               {{600, 0}, {7000, 0}, {600, 300}, {7000, 300}, {600, 600}, {7000, 600}, {600, 900}, {7000, 900},
+                {600, 1200}, {600, 1500}},
+               11, false);
+  const double y0 = page.texts[2].rect.top();
+
+  // Code, material code, specification, stock-in flag and category left out;
+  // "POS" taken out of the purpose, the lower-case letters kept.
+  EXPECT_EQ(CellRows(page), (QStringList{"序|物料名稱|單位|數量|單價|小計|備註", "1|高麗菜|斤|10|60|600|冷藏",
+                                         "2|雞蛋|箱|2|650|1300|pos冷藏", "3|||1|450|450|"}));
+  EXPECT_EQ(w.fgItem.TextMatrix(1, 12), "POS冷藏POS");
+  const auto titleRow = RowCells(page, 1, 0), line = RowCells(page, 1, 1);
+  ASSERT_EQ(line.size(), 7u);
+  EXPECT_EQ(titleRow[0].rect.top(), y0 + 1850);
+  const QList<double> widths = {700, 3000, 1200, 1200, 1300, 1500, 2000};
+  const QList<int> aligns = {1, 0, 1, 2, 2, 2, 1};
+  for (int i = 0; i < 7; ++i) {
+    SCOPED_TRACE(i);
+    EXPECT_EQ(line[i].rect.width(), widths[i]);
+    EXPECT_EQ(line[i].align, aligns[i]);
+    EXPECT_EQ(line[i].font.size, 11);
+    EXPECT_EQ(line[i].lineSpacing, 120);
+  }
+  ASSERT_EQ(page.boxes.size(), 1u);
+  EXPECT_EQ(page.boxes[0].color, 0xFFFFFF);
+  EXPECT_EQ(page.boxes[0].rect.top(), titleRow[0].rect.top());
+
+  // Total and approval 100 apart at 12 points; the delivery date again at X 500
+  // and the delivery line 300 below it; the logo 200 below the line's top.
+  const PrintedText &total = page.texts[12], &approval = page.texts[13], &date = page.texts[14],
+                    &deliver = page.texts[15];
+  EXPECT_EQ(total.rect.top(), page.cells.back().rect.bottom() + 100);
+  EXPECT_EQ(approval.rect.top(), total.rect.bottom() + 100);
+  EXPECT_EQ(date.rect.top(), approval.rect.bottom());
+  EXPECT_EQ(date.rect.left(), 500);
+  EXPECT_EQ(deliver.rect.top(), date.rect.top() + 300);
+  EXPECT_EQ(deliver.rect.left(), 500);
+  for (const PrintedText* t : {&total, &approval, &date, &deliver}) EXPECT_EQ(t->font.size, 12);
+  ASSERT_EQ(page.pictures.size(), 1u);
+  EXPECT_EQ(page.pictures[0].rect, QRectF(6526, deliver.rect.top() + 200, 1481, 1279));
+  EXPECT_EQ(page.pictures[0].picture, logo);
+  EXPECT_TRUE(prompts.boxes().isEmpty());
+}
+
+TEST_P(Order2, FormTwoDeliveryLinesFollowTheEdition) {
+  fmBVR640& w = show();
+  struct Case {
+    const char* edition;
+    const char* deptNo;
+    const char* remark;  // the standing remark
+    QStringList delivery;  // the texts after the second delivery date
+  };
+  const QString contact = QString(7, u' ') + "王   聯絡電話 :0912";
+  const QString noContact = QString(7, u' ') + "   聯絡電話 :";
+  const Case cases[] = {
+      {"", "A01001", "", {"貨送 : "}},
+      {"kwob", "A01001", "後門卸貨", {"貨送 : 台北市X路1號", contact, "  發票請寄台北總公司 "}},
+      {"KWOB", "Z99", "", {"貨送 : ", noContact, "  發票請寄台北總公司 "}},  // no company row
+      {"YLMA", "A01001", "後門卸貨", {"貨送 : 後門卸貨"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.edition);
+    edition(c.edition);
+    w.txtDeptNo.Text = c.deptNo;
+    w.textRemark1.Text = c.remark;
+    w.Image1.Picture = QImage();
+    press(w, w.cmdPrintI2);
+    ASSERT_EQ(printed().PageCount(), 1);
+    const PrintedPage& page = printed().pages()[0];
+    const QStringList texts = TextLines(page, false);
+    ASSERT_EQ(texts.size(), 15 + c.delivery.size());
+    EXPECT_EQ(texts.mid(15), c.delivery);
+    EXPECT_TRUE(page.pictures.empty());  // no invoice logo
+    if (c.delivery.size() == 3) {
+      // Address, manager and mobile on one line, the invoice note below it.
+      const PrintedText &address = page.texts[15], &manager = page.texts[16], &note = page.texts[17];
+      EXPECT_EQ(manager.rect.top(), address.rect.top());
+      EXPECT_EQ(manager.rect.left(), address.rect.right());
+      EXPECT_EQ(note.rect.top(), address.rect.bottom());
+      EXPECT_EQ(note.rect.left(), printed().MarginLeft());
+    }
+  }
+  // The logo follows the invoice note.
+  edition("KWOB");
+  w.txtDeptNo.Text = "A01001";
+  QImage logo(10, 10, QImage::Format_RGB32);
+  logo.fill(Qt::blue);
+  w.Image1.Picture = logo;
+  press(w, w.cmdPrintI2);
+  const PrintedPage& page = printed().pages()[0];
+  ASSERT_EQ(page.pictures.size(), 1u);
+  EXPECT_EQ(page.pictures[0].rect.top(), page.texts.back().rect.bottom() + 200);
+  EXPECT_EQ(page.pictures[0].rect.left(), 6526);
+  EXPECT_EQ(page.pictures[0].rect.right(), 8007);
+}
+
+// ---- the columns hidden for a print -----------------------------------------------------
+
+TEST_P(Order2, EveryLayoutGivesItsColumnsBackAfterAPrintAndAfterAFailure) {
+  fmBVR640& w = show(longDocument(70));
+  const QList<bool> before = hiddenColumns(w);
+  struct Case {
+    const char* proc;
+    CommandButton* button;
+  };
+  const Case cases[] = {{"fmBVR640_cmdPrintI2_Click", &w.cmdPrintI2}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.proc);
+    press(w, *c.button);
+    ASSERT_TRUE(shown(preview()));
+    EXPECT_GE(printed().PageCount(), 2);
+    EXPECT_EQ(hiddenColumns(w), before);
+    preview().Hide();
+
+    // The page printer gives out when the second page begins: the lines'
+    // columns are hidden at that moment.
+    PagePrinter& vsp = *preview().vsp;
+    int pages = 0;
+    const QMetaObject::Connection failing =
+        QObject::connect(&vsp, &PagePrinter::NewPageEvent, [&] {
+          if (++pages == 2) vsp.EndDoc();
+        });
+    press(w, *c.button);
+    QObject::disconnect(failing);
+    EXPECT_EQ(pages, 2);
+    EXPECT_EQ(reports(c.proc), 1);
+    EXPECT_FALSE(shown(preview()));
+    EXPECT_EQ(hiddenColumns(w), before);
+  }
+}
+
+}  // namespace
