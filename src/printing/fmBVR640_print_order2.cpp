@@ -1,6 +1,8 @@
-// Purchase order form 2 on the shared blank preview: the shown document in
-// seven columns with some item-grid columns hidden for the print, the order
-// total, the approval line, the edition's delivery lines and the invoice logo.
+// Purchase order form 2 and delivery note 5 on the shared blank preview.
+// Each prints a short form of the shown document with some item-grid columns
+// hidden for the print: form 2 in seven columns with the invoice logo and the
+// edition's delivery lines; note 5 in six columns with the quantities totalled
+// by unit and the print time.
 #include "entry/line_rules.h"
 #include "foundation/globals.h"
 #include "foundation/startup.h"
@@ -165,6 +167,65 @@ void fmBVR640::cmdPrintI2_Click() {
   });
 }
 
-// Not built yet: the notes print nothing.
-void fmBVR640::cmdPrintI5_Click() {}
+// ---- delivery note 5 -------------------------------------------------------------
+
+void fmBVR640::cmdPrintI5_Click() {
+  const QString procName = QStringLiteral("fmBVR640_cmdPrintI5_Click");
+  PrintTrap(procName, [&] {
+    if (!DocumentPrintable(*this)) return true;
+    frmVSPBlank& frm = BlankPreview(*this, procName);
+    PagePrinter& vsp = *frm.vsp;
+    vsp.StartDoc();
+    TitleBlock(vsp, txtCompName.Text(), QStringLiteral("出貨單"));
+
+    LookupRow supp;
+    if (!LookupSUPP(*this, supp)) return false;
+    vsp.setFontSize(14);
+    vsp.setLineSpacing(110);
+    // The telephone line stays open: the table begins below it.
+    WriteHeader(vsp, 7000,
+                {{500, QStringLiteral("進貨部門：") + txtDeptName.Text(),
+                  QStringLiteral("進貨單號：") + txtSInNo.Text(), 400},
+                 {500, QStringLiteral("出貨日期：") + txtSInDate.Text(),
+                  QStringLiteral("進貨廠商：") + txtSuppName.Text(), 400},
+                 {600, QStringLiteral("聯絡電話：") + supp(QStringLiteral("Tel")), QString(), 0}});
+
+    const QString format = QStringLiteral("^700|<4000~|^1200~|>1200|>1500|^2300;");
+    const QString titles = QStringLiteral("序|物料名稱|單位|數量|單價|備註;");
+    if (!TitleRow(vsp, 14, format, titles)) return false;
+    // Materials coded from "0" are counted in pieces, all else (the tax line
+    // too) in boxes; each sum is rounded once, at the end.
+    Decimal pieces, boxes;
+    {
+      HiddenColumns hidden(fgItem, {2, 3, 5, 9, 10, 11});
+      for (int r : PrintableLines(fgItem)) {
+        if (!PrintTable(vsp, format, titles, LineCells(fgItem, r), 0, 0, true)) return false;
+        const Decimal qty = CellNumber(fgItem.TextMatrix(r, itemcol::InQty));
+        (QString(fgItem.TextMatrix(r, itemcol::VURNo)).startsWith(u'0') ? pieces : boxes) += qty;
+      }
+    }
+    const QString whole = QStringLiteral("#,##0");
+
+    vsp.setTextAlign(6);
+    vsp.setFontSize(14);
+    Advance(vsp, 100);
+    vsp.Paragraph(QString(32, u' ') + QStringLiteral("數量 :") + vb::Format(pieces.roundHalfUp(), whole) +
+                  QStringLiteral("粒") + QString(2, u' ') + vb::Format(boxes.roundHalfUp(), whole) +
+                  QStringLiteral("盒") + QString(17, u' ') + QStringLiteral("訂購總額：") +
+                  vb::Format(QVariant(txtTAmt.Text()), whole));
+    vsp.setFontSize(12);
+    Advance(vsp, 100);
+    vsp.Paragraph(SignLine(QStringLiteral("  簽 收 :"), QStringLiteral("工 廠:")));
+
+    vsp.setCurrentY(vsp.PageHeight() - vsp.MarginBottom() - 200);
+    vsp.setFontSize(10);
+    vsp.setTextAlign(8);
+    vsp.Paragraph(QStringLiteral("列印時間:") + vb::Format(QVariant(vb::Now()), QStringLiteral("HH:mm:SS")));
+    vsp.EndDoc();
+    frm.Show(vbModeless);
+    return true;
+  });
+}
+
+// Not built yet: the note prints nothing.
 void fmBVR640::cmdPrintI6_Click() {}

@@ -1,7 +1,8 @@
-// Purchase order form 2 on the shared blank preview: the guards, the page as
-// laid out (header, table with the columns hidden for it, closing lines), the
-// purpose cells, editions and invoice logo, and the item grid's columns after
-// a print and after a failed one.
+// Purchase order form 2 and delivery note 5 on the shared blank preview: the
+// guards, each page as laid out (header, table with the columns hidden for it,
+// closing lines), form 2's purpose cells, editions and invoice logo, note 5's
+// unit totals and print time, and the item grid's columns after a print and
+// after a failed one.
 #include <QObject>
 #include <QRegularExpression>
 #include <QTemporaryDir>
@@ -86,6 +87,11 @@ BVR_ENGINES(Order2);
 TEST_P(Order2, FormTwoStopsAtTheSharedGuards) {
   fmBVR640& w = show();
   expectPrintGuards(w, preview(), [&] { press(w, w.cmdPrintI2); });
+}
+
+TEST_P(Order2, DeliveryNoteFiveStopsAtTheSharedGuards) {
+  fmBVR640& w = show();
+  expectPrintGuards(w, preview(), [&] { press(w, w.cmdPrintI5); });
 }
 
 // ---- purchase order form 2 -----------------------------------------------------------
@@ -213,6 +219,108 @@ TEST_P(Order2, FormTwoDeliveryLinesFollowTheEdition) {
   EXPECT_EQ(page.pictures[0].rect.right(), 8007);
 }
 
+// ---- delivery note 5 --------------------------------------------------------------------
+
+TEST_P(Order2, NoteFiveLaysOutHeaderTableTotalsAndReceipt) {
+  fmBVR640& w = show(lines("A01A240301-005", {{"0123", "1200"}, {"A001", "3"}}));
+  w.fgItem.TextMatrix(2, 12) = "POS冷藏";
+  w.txtTAmt.Text = "12,345.6";
+  press(w, w.cmdPrintI5);
+  ASSERT_TRUE(shown(preview()));
+  ASSERT_EQ(printed().PageCount(), 1);
+  const PrintedPage& page = printed().pages()[0];
+  const QString totals = QString(32, u' ') + "數量 :1,200粒  3盒" + QString(17, u' ') + "訂購總額：12,346";
+  ASSERT_EQ(TextLines(page, false),
+            (QStringList{"測試公司 總店", "出貨單", "進貨部門：總店001", "進貨單號：A01A240301-005",
+                         "出貨日期：2024/03/01", "進貨廠商：大華食品行", "聯絡電話：02-2345", totals,
+                         kReceipt5 + "u1", "列印時間:10:30:00"}));
+  EXPECT_EQ(kReceipt5.size(), 93);
+  expectHeader(page, {{500, 0}, {7000, 0}, {500, 400}, {7000, 400}, {600, 800}}, 14, false);
+  // The table begins right under the open telephone line, without overprinting it.
+  const auto titleRow = RowCells(page, 1, 0);
+  ASSERT_EQ(titleRow.size(), 6u);
+  EXPECT_EQ(titleRow[0].rect.top(), page.texts[6].rect.bottom());
+  EXPECT_EQ(CellRows(page),
+            (QStringList{"序|物料名稱|單位|數量|單價|備註", "1||斤|1200|1|", "2||斤|3|1|POS冷藏"}));
+  const QList<double> widths = {700, 4000, 1200, 1200, 1500, 2300};
+  const auto line = RowCells(page, 1, 1);
+  for (int i = 0; i < 6; ++i) {
+    EXPECT_EQ(line[i].rect.width(), widths[i]) << i;
+    EXPECT_EQ(line[i].font.size, 14) << i;
+  }
+  ASSERT_EQ(page.boxes.size(), 1u);
+  EXPECT_EQ(page.boxes[0].color, 0xFFFFFF);
+
+  const PrintedText &total = page.texts[7], &receipt = page.texts[8], &time = page.texts[9];
+  EXPECT_EQ(total.rect.top(), page.cells.back().rect.bottom() + 100);
+  EXPECT_EQ(total.font.size, 14);
+  EXPECT_EQ(receipt.rect.top(), total.rect.bottom() + 100);
+  EXPECT_EQ(receipt.font.size, 12);
+  EXPECT_EQ(time.font.size, 10);
+  EXPECT_EQ(time.align, 8);
+}
+
+TEST_P(Order2, NoteFiveTotalsEachUnitOnceRoundedAndFormatsTheGoodsAmount) {
+  struct Case {
+    const char* name;
+    QList<std::pair<QString, QString>> lines;
+    QList<int> deleted;
+    QString amount;
+    QString totals;  // between "數量 :" and the blanks before the amount
+    QString shown;   // the amount as printed
+  };
+  const Case cases[] = {
+      {"a half goes up", {{"0001", "2.5"}}, {}, "100", "3粒  0盒", "100"},
+      {"rounded once", {{"0001", "1.4"}, {"0002", "1.4"}}, {}, "1234.5", "3粒  0盒", "1,235"},
+      {"no pieces, the tax line in boxes", {{"A001", "7"}, {"TAX", "2"}}, {}, "abc", "0粒  9盒", "abc"},
+      {"a deleted line neither prints nor counts", {{"0001", "5"}, {"0002", "4"}, {"B1", "1"}}, {2}, "",
+       "5粒  1盒", ""},
+      {"a negative half away from zero", {{"0001", "-2.5"}, {"B1", "1001"}, {"B2", "1000"}}, {}, "-12,345.5",
+       "-3粒  2,001盒", "-12,346"},
+  };
+  int n = 0;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    fmBVR640& w = show(lines(QStringLiteral("A01A240301-10%1").arg(++n), c.lines));
+    for (int r : c.deleted) deleteLine(w, r);
+    w.txtTAmt.Text = c.amount;
+    press(w, w.cmdPrintI5);
+    ASSERT_EQ(printed().PageCount(), 1);
+    const PrintedPage& page = printed().pages()[0];
+    const PrintedText* totals = FindText(page, QString(32, u' ') + "數量 :");
+    ASSERT_TRUE(totals);
+    EXPECT_EQ(totals->text, QString(32, u' ') + "數量 :" + c.totals + QString(17, u' ') + "訂購總額：" + c.shown);
+    EXPECT_EQ(CellRows(page).size(), 1 + c.lines.size() - c.deleted.size());
+  }
+}
+
+TEST_P(Order2, NoteFiveCountsTheLeadingNumberOfAQuantity) {
+  fmBVR640& w = show(lines("A01A240301-005", {{"0001", "1"}, {"0002", "1"}, {"A1", "1"}}));
+  w.fgItem.TextMatrix(1, 7) = " 12箱";
+  w.fgItem.TextMatrix(2, 7) = "1,250.5";
+  w.fgItem.TextMatrix(3, 7) = "約3";
+  press(w, w.cmdPrintI5);
+  const PrintedText* totals = FindText(printed().pages()[0], QString(32, u' ') + "數量 :");
+  ASSERT_TRUE(totals);
+  EXPECT_TRUE(totals->text.startsWith(QString(32, u' ') + "數量 :1,263粒  0盒")) << totals->text.toStdString();
+}
+
+TEST_P(Order2, NoteFivePrintsTheTimeAtTheFootOfItsLastPage) {
+  clock.set(QDateTime(QDate(2024, 3, 15), QTime(9, 5, 3)));
+  fmBVR640& w = show(longDocument(60));
+  press(w, w.cmdPrintI5);
+  const auto& pages = printed().pages();
+  ASSERT_GE(pages.size(), 2u);
+  for (size_t p = 0; p + 1 < pages.size(); ++p) EXPECT_EQ(FindText(pages[p], "列印時間"), nullptr) << p;
+  const PrintedText* time = FindText(pages.back(), "列印時間");
+  ASSERT_TRUE(time);
+  EXPECT_EQ(time->text, "列印時間:09:05:03");
+  EXPECT_EQ(time->rect.top(), printed().PageHeight() - printed().MarginBottom() - 200);
+  EXPECT_EQ(time->rect.right(), printed().PageWidth() - printed().MarginRight());
+  EXPECT_EQ(time->align, 8);
+  EXPECT_TRUE(FindText(pages.back(), kReceipt5));
+}
+
 // ---- the columns hidden for a print -----------------------------------------------------
 
 TEST_P(Order2, EveryLayoutGivesItsColumnsBackAfterAPrintAndAfterAFailure) {
@@ -222,7 +330,8 @@ TEST_P(Order2, EveryLayoutGivesItsColumnsBackAfterAPrintAndAfterAFailure) {
     const char* proc;
     CommandButton* button;
   };
-  const Case cases[] = {{"fmBVR640_cmdPrintI2_Click", &w.cmdPrintI2}};
+  const Case cases[] = {{"fmBVR640_cmdPrintI2_Click", &w.cmdPrintI2},
+                        {"fmBVR640_cmdPrintI5_Click", &w.cmdPrintI5}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.proc);
     press(w, *c.button);
