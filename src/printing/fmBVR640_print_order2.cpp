@@ -1,8 +1,9 @@
-// Purchase order form 2 and delivery note 5 on the shared blank preview.
-// Each prints a short form of the shown document with some item-grid columns
-// hidden for the print: form 2 in seven columns with the invoice logo and the
-// edition's delivery lines; note 5 in six columns with the quantities totalled
-// by unit and the print time.
+// Purchase order form 2 and delivery notes 5 and 6 on the shared blank
+// preview. Each prints a short form of the shown document with some item-grid
+// columns hidden for the print: form 2 in seven columns with the invoice logo
+// and the edition's delivery lines; note 5 in six columns with the quantities
+// totalled by unit and the print time; note 6 sorted by material, 14 lines a
+// page, each page with its own title, header, title row and receipt line.
 #include "entry/line_rules.h"
 #include "foundation/globals.h"
 #include "foundation/startup.h"
@@ -227,5 +228,90 @@ void fmBVR640::cmdPrintI5_Click() {
   });
 }
 
-// Not built yet: the note prints nothing.
-void fmBVR640::cmdPrintI6_Click() {}
+// ---- delivery note 6 -------------------------------------------------------------
+
+void fmBVR640::cmdPrintI6_Click() {
+  const QString procName = QStringLiteral("fmBVR640_cmdPrintI6_Click");
+  PrintTrap(procName, [&] {
+    QString storeID;
+    getParamValue(QStringLiteral("StoreID"), storeID);
+    if (!DocumentPrintable(*this)) return true;
+    frmVSPBlank& frm = BlankPreview(*this, procName);
+    PagePrinter& vsp = *frm.vsp;
+    vsp.setMarginTop(300);
+    vsp.setMarginBottom(300);
+    vsp.StartDoc();
+
+    const QString format = QStringLiteral("^800|<4000~|^2300~|^1200|^1300|^1300;");
+    const QString titles = QStringLiteral("序|物料名稱|規格|單位|叫貨量|備註;");
+    const QString footer = QString(83, u' ') + QStringLiteral("簽 收 :") + QString(3, u' ');
+    // What every page repeats above its lines: the store and supplier title,
+    // the header block and the title row.
+    const auto storeTitle = [&] {
+      vsp.setTextAlign(7);
+      vsp.setLineSpacing(130);
+      vsp.setFontBold(true);
+      vsp.setFontSize(16);
+      vsp.Paragraph(storeID);
+      vsp.setFontSize(14);
+      vsp.Paragraph(txtSuppName.Text() + QStringLiteral("  出貨單"));
+      vsp.setTextAlign(6);
+    };
+    const auto headerBlock = [&] {
+      vsp.setFontBold(true);
+      vsp.setFontSize(14);
+      vsp.setLineSpacing(110);
+      WriteHeader(vsp, 8000,
+                  {{500, QStringLiteral("店別：") + txtDeptName.Text(),
+                    QStringLiteral("送貨員：") + txtRemark.Text(), 400},
+                   {500, QStringLiteral("單號：") + txtSInNo.Text(),
+                    QStringLiteral("倉   儲：") + G.gsUserID, 400}});
+    };
+    const auto tableHead = [&] {
+      vsp.setTableBorder(7);
+      vsp.setFontBold(false);
+      vsp.TitleRow = 40;
+      const bool ok = TitleRow(vsp, 11, format, titles);
+      vsp.TitleRow = 0;
+      return ok;
+    };
+    const auto pageFoot = [&] {
+      vsp.setTextAlign(6);
+      vsp.setFontSize(12);
+      Advance(vsp, 100);
+      vsp.Paragraph(footer);
+    };
+
+    storeTitle();
+    // The note lists the lines by material; the grid keeps that order until
+    // the document is shown again.
+    fgItem.Select(fgItem.FixedRows(), itemcol::VURNo, fgItem.Rows() - 1, itemcol::VURNo);
+    fgItem.Sort = flexSortStringAscending;
+    headerBlock();
+    if (!tableHead()) return false;
+    {
+      HiddenColumns hidden(fgItem, {2, 3, 8, 9, 10, 11});
+      constexpr int kLinesPerPage = 14;
+      int count = 0, onPage = 0;
+      for (int r : PrintableLines(fgItem)) {
+        if (onPage == kLinesPerPage) {
+          pageFoot();
+          vsp.NewPage();
+          storeTitle();
+          headerBlock();
+          if (!tableHead()) return false;
+          onPage = 0;
+        }
+        ++count;
+        if (!PrintTable(vsp, format, titles, LineCellsWith(fgItem, r, itemcol::Seq, QString::number(count)), 0, 0,
+                        true))
+          return false;
+        ++onPage;
+      }
+    }
+    pageFoot();
+    vsp.EndDoc();
+    frm.Show(vbModeless);
+    return true;
+  });
+}

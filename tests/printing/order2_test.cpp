@@ -1,7 +1,8 @@
-// Purchase order form 2 and delivery note 5 on the shared blank preview: the
-// guards, each page as laid out (header, table with the columns hidden for it,
-// closing lines), form 2's purpose cells, editions and invoice logo, note 5's
-// unit totals and print time, and the item grid's columns after a print and
+// Purchase order form 2 and delivery notes 5 and 6 on the shared blank
+// preview: the guards, each page as laid out (header, table with the columns
+// hidden for it, closing lines), form 2's purpose cells, editions and invoice
+// logo, note 5's unit totals and print time, note 6's material order, paging
+// and receipt lines, its PDF, and the item grid's columns after a print and
 // after a failed one.
 #include <QObject>
 #include <QRegularExpression>
@@ -92,6 +93,11 @@ TEST_P(Order2, FormTwoStopsAtTheSharedGuards) {
 TEST_P(Order2, DeliveryNoteFiveStopsAtTheSharedGuards) {
   fmBVR640& w = show();
   expectPrintGuards(w, preview(), [&] { press(w, w.cmdPrintI5); });
+}
+
+TEST_P(Order2, DeliveryNoteSixStopsAtTheSharedGuards) {
+  fmBVR640& w = show();
+  expectPrintGuards(w, preview(), [&] { press(w, w.cmdPrintI6); });
 }
 
 // ---- purchase order form 2 -----------------------------------------------------------
@@ -321,6 +327,144 @@ TEST_P(Order2, NoteFivePrintsTheTimeAtTheFootOfItsLastPage) {
   EXPECT_TRUE(FindText(pages.back(), kReceipt5));
 }
 
+// ---- delivery note 6 -----------------------------------------------------------------------
+
+TEST_P(Order2, NoteSixLaysOutStoreTitleHeaderTableAndReceipt) {
+  setParam("StoreID", "台北一店");
+  fmBVR640& w = show();
+  press(w, w.cmdPrintI6);
+  ASSERT_TRUE(shown(preview()));
+  ASSERT_EQ(printed().PageCount(), 1);
+  EXPECT_EQ(printed().MarginTop(), 300);
+  EXPECT_EQ(printed().MarginBottom(), 300);
+  EXPECT_EQ(printed().TableBorder(), 7);
+  EXPECT_EQ(preview().vsp->TitleRow, 0);
+  const PrintedPage& page = printed().pages()[0];
+  ASSERT_EQ(TextLines(page, false),
+            (QStringList{"台北一店", "大華食品行  出貨單", "店別：總店001", "送貨員：急件", "單號：A01A240301-001",
+                         "倉   儲：u1", kReceipt6}));
+  const PrintedText &store = page.texts[0], &supplier = page.texts[1];
+  EXPECT_EQ(store.rect.top(), 300);
+  EXPECT_EQ(store.font.size, 16);
+  EXPECT_EQ(supplier.rect.top(), 300 + 320 * 1.3);
+  EXPECT_EQ(supplier.font.size, 14);
+  for (const PrintedText* t : {&store, &supplier}) {
+    EXPECT_TRUE(t->font.bold);
+    EXPECT_EQ(t->align, 7);
+  }
+  expectHeader(page, {{500, 0}, {8000, 0}, {500, 400}, {8000, 400}}, 14, true);
+  const double y0 = page.texts[2].rect.top();
+
+  // Code, material code, price, amount, flag and category left out; the
+  // specification kept.
+  EXPECT_EQ(CellRows(page), (QStringList{"序|物料名稱|規格|單位|叫貨量|備註", "1|高麗菜||斤|10|",
+                                         "2|雞蛋|每箱15台斤|箱|2|冷藏", "3||||1|"}));
+  const auto titleRow = RowCells(page, 1, 0), line = RowCells(page, 1, 1);
+  EXPECT_EQ(titleRow[0].rect.top(), y0 + 800);
+  const QList<double> widths = {800, 4000, 2300, 1200, 1300, 1300};
+  ASSERT_EQ(line.size(), 6u);
+  for (int i = 0; i < 6; ++i) {
+    SCOPED_TRACE(i);
+    EXPECT_EQ(titleRow[i].rect.width(), widths[i]);
+    EXPECT_EQ(line[i].align, i == 1 ? 0 : 1);
+    EXPECT_EQ(line[i].font.size, 11);
+    EXPECT_FALSE(line[i].font.bold);
+  }
+  ASSERT_EQ(page.boxes.size(), 1u);
+  EXPECT_EQ(page.boxes[0].color, 0xFFFFFF);
+  EXPECT_FALSE(page.lines.empty());  // border 7
+
+  const PrintedText& receipt = page.texts.back();
+  EXPECT_EQ(receipt.rect.top(), page.cells.back().rect.bottom() + 100);
+  EXPECT_EQ(receipt.font.size, 12);
+  EXPECT_FALSE(receipt.font.bold);
+  EXPECT_EQ(receipt.align, 6);
+}
+
+TEST_P(Order2, NoteSixStoreTitleLineStandsEvenWhenEmpty) {
+  fmBVR640& w = show();
+  for (const char* store : std::initializer_list<const char*>{"台北一店", "", nullptr}) {
+    SCOPED_TRACE(store ? store : "missing");
+    db->exec("DELETE FROM xxPARAM WHERE ParamID = 'StoreID'");
+    if (store) setParam("StoreID", store);
+    press(w, w.cmdPrintI6);
+    ASSERT_EQ(printed().PageCount(), 1);
+    const PrintedPage& page = printed().pages()[0];
+    const bool named = store && *store;
+    ASSERT_EQ(page.texts.size(), named ? 7u : 6u);
+    const PrintedText& supplier = page.texts[named ? 1 : 0];
+    EXPECT_EQ(supplier.text, "大華食品行  出貨單");
+    EXPECT_EQ(supplier.rect.top(), 300 + 320 * 1.3);  // below an empty 16-point line
+  }
+  EXPECT_TRUE(prompts.boxes().isEmpty());
+}
+
+TEST_P(Order2, NoteSixListsTheLinesByMaterialAndLeavesTheGridSo) {
+  fmBVR640& w = show(lines("A01A240301-006", {{"A9", "1"}, {"A10", "2"}, {"TAX", "3"}, {"0001", "4"}}));
+  press(w, w.cmdPrintI6);
+  ASSERT_EQ(printed().PageCount(), 1);
+  // Numbered by the running count; the quantities show the material order.
+  EXPECT_EQ(lineRows(printed().pages()[0]), (QStringList{"1|||斤|4|", "2|||斤|2|", "3|||斤|1|", "4|||斤|3|"}));
+  EXPECT_EQ(gridColumn(w, 3), (QStringList{"0001", "A10", "A9", "TAX"}));
+  EXPECT_EQ(gridColumn(w, 1), (QStringList{"4", "2", "1", "3"}));
+  reshow(w);
+  EXPECT_EQ(gridColumn(w, 3), (QStringList{"A9", "A10", "TAX", "0001"}));
+  EXPECT_EQ(gridColumn(w, 1), (QStringList{"1", "2", "3", "4"}));
+}
+
+TEST_P(Order2, NoteSixPrintsFourteenLinesAPageEachUnderItsOwnHead) {
+  struct Case {
+    int lines;
+    int pages;
+  };
+  for (const Case& c : {Case{14, 1}, Case{15, 2}, Case{28, 2}}) {
+    SCOPED_TRACE(c.lines);
+    Doc d = longDocument(c.lines);
+    d.sinNo = QStringLiteral("A01A240301-%1").arg(c.lines, 3, 10, QLatin1Char('0'));
+    fmBVR640& w = show(d);
+    press(w, w.cmdPrintI6);
+    const auto& pages = printed().pages();
+    ASSERT_EQ(pages.size(), size_t(c.pages));
+    for (int p = 0; p < c.pages; ++p) {
+      SCOPED_TRACE(p);
+      const PrintedPage& page = pages[p];
+      EXPECT_EQ(TextLines(page, false),
+                (QStringList{"大華食品行  出貨單", "店別：總店001", "送貨員：急件", "單號：" + d.sinNo, "倉   儲：u1",
+                             kReceipt6}));
+      EXPECT_EQ(CellRows(page).value(0), "序|物料名稱|規格|單位|叫貨量|備註");
+      const QStringList rows = lineRows(page);
+      ASSERT_EQ(rows.size(), std::min(14, c.lines - 14 * p));
+      EXPECT_EQ(rows[0], QStringLiteral("%1|高麗菜||斤|1|").arg(14 * p + 1));
+      EXPECT_EQ(page.texts.back().rect.top(), page.cells.back().rect.bottom() + 100);
+    }
+  }
+}
+
+TEST_P(Order2, NoteSixWithEveryLineDeletedPrintsItsHeadAndReceipt) {
+  fmBVR640& w = show();
+  for (int r = 1; r < w.fgItem.Rows(); ++r) deleteLine(w, r);
+  press(w, w.cmdPrintI6);
+  ASSERT_EQ(printed().PageCount(), 1);
+  const PrintedPage& page = printed().pages()[0];
+  EXPECT_EQ(CellRows(page), QStringList{"序|物料名稱|規格|單位|叫貨量|備註"});
+  EXPECT_EQ(TextLines(page, false).size(), 6);
+  EXPECT_EQ(page.texts.back().text, kReceipt6);
+}
+
+TEST_P(Order2, NoteSixAsPdfHasAReceiptLineOnEachPage) {
+  fmBVR640& w = show(longDocument(15));
+  press(w, w.cmdPrintI6);
+  const QString pdf = dir.filePath("note6.pdf");
+  ASSERT_TRUE(printed().SavePdf(pdf));
+  EXPECT_EQ(PdfPageCount(pdf), 2);
+  // pdftotext drops the narrow blanks between the glyphs: compare without blanks.
+  QStringList pages = ToolOutput("pdftotext", {pdf, "-"}).split(u'\f');
+  ASSERT_GE(pages.size(), 2);
+  for (QString& page : pages) page.remove(QRegularExpression(QStringLiteral("\\s")));
+  for (int p : {0, 1}) EXPECT_TRUE(pages[p].contains(QStringLiteral("簽收:"))) << pages[p].toStdString();
+  EXPECT_TRUE(pages[1].contains(QStringLiteral("序15"))) << pages[1].toStdString();
+}
+
 // ---- the columns hidden for a print -----------------------------------------------------
 
 TEST_P(Order2, EveryLayoutGivesItsColumnsBackAfterAPrintAndAfterAFailure) {
@@ -331,7 +475,8 @@ TEST_P(Order2, EveryLayoutGivesItsColumnsBackAfterAPrintAndAfterAFailure) {
     CommandButton* button;
   };
   const Case cases[] = {{"fmBVR640_cmdPrintI2_Click", &w.cmdPrintI2},
-                        {"fmBVR640_cmdPrintI5_Click", &w.cmdPrintI5}};
+                        {"fmBVR640_cmdPrintI5_Click", &w.cmdPrintI5},
+                        {"fmBVR640_cmdPrintI6_Click", &w.cmdPrintI6}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.proc);
     press(w, *c.button);
