@@ -4,6 +4,7 @@
 #include <QHash>
 #include <QSet>
 #include <algorithm>
+#include <functional>
 #include <optional>
 
 #include "entry/line_rules.h"
@@ -95,8 +96,9 @@ std::optional<ListedDocuments> ReadListedLines(const QStringList& numbers) {
 // CompName by the trimmed CompNo of the departments.
 std::optional<QHash<QString, QString>> ReadCompanyNames(const QStringList& depts) {
   QHash<QString, QString> names;
-  const bool ok = ReadByKeys(QStringLiteral("Select CompNo, CompName From CORP Where CompNo"), depts, QString(),
-                             [&](db::Recordset& rs) { names.insert(Field(rs, "CompNo").trimmed(), Field(rs, "CompName")); });
+  const bool ok =
+      ReadByKeys(QStringLiteral("Select CompNo, CompName From CORP Where CompNo"), depts, QString(),
+                 [&](db::Recordset& rs) { names.insert(Field(rs, "CompNo").trimmed(), Field(rs, "CompName")); });
   if (!ok) return std::nullopt;
   return names;
 }
@@ -139,7 +141,7 @@ QList<FormFillLine> FormLines(const QList<ListedLine>& stored, PriceText price) 
   };
   QList<FormFillLine> lines;
   for (const ListedLine& l : stored) {
-    const QStringList cells = {Plain(l.itemNo), l.vurNo,  l.name,         l.spec,    l.unit,
+    const QStringList cells = {Plain(l.itemNo), l.vurNo,        l.name,          l.spec,    l.unit,
                                Plain(l.qty),    money(l.price), money(l.amount), l.vurFlag, l.ltype};
     lines.append({cells.join(u'|') + u';', l.vurNo, CellNumber(l.amount)});
   }
@@ -186,6 +188,32 @@ void PrintQ2(const fmBVR640& w, int row, frmVSPBlank& preview, const QList<Liste
   });
 }
 
+// A batch print of the list rows on a preview of its own, shown modally once
+// laid out: each document with lines from a new page (the first on page 1),
+// a document without lines takes none. print lays out one document at the
+// page printer's position; false abandons the whole print.
+bool PrintListedDocuments(const FlexGrid& list, const QList<int>& rows, bool prepare,
+                          const std::function<bool(int, const QList<ListedLine>&, frmVSPBlank&)>& print) {
+  const std::optional<ListedDocuments> docs = ReadListedLines(ListColumnTexts(list, rows, lcSInNo));
+  if (!docs) return false;
+  frmVSPBlank frm;
+  PagePrinter& vsp = *frm.vsp;
+  if (prepare) vsp.Prepare();
+  vsp.setOrientation(0);
+  vsp.StartDoc();
+  bool first = true;
+  for (int r : rows) {
+    const QList<ListedLine>& stored = LinesOf(*docs, list, r);
+    if (stored.isEmpty()) continue;
+    if (!first) vsp.NewPage();
+    first = false;
+    if (!print(r, stored, frm)) return false;
+  }
+  vsp.EndDoc();
+  frm.Show(vbModal);
+  return true;
+}
+
 }  // namespace
 
 void fmBVR640::cmdPrintQ2_Click() {
@@ -227,32 +255,17 @@ void fmBVR640::cmdPrintQ2_ALL_Click() {
   PrintTrap(QStringLiteral("fmBVR640_cmdPrintQ2_ALL_Click"), [&] {
     QList<int> rows;
     for (int r = fgList.FixedRows(); r < fgList.Rows(); ++r) rows << r;
-    const std::optional<ListedDocuments> docs = ReadListedLines(ListColumnTexts(fgList, rows, lcSInNo));
-    if (!docs) return false;
     const std::optional<QHash<QString, QString>> companies =
         ReadCompanyNames(ListColumnTexts(fgList, rows, lcDeptNo));
     if (!companies) return false;
-
-    frmVSPBlank frm;
-    PagePrinter& vsp = *frm.vsp;
-    vsp.setOrientation(0);
-    vsp.StartDoc();
-    bool first = true;
-    for (int r : rows) {
-      const QList<ListedLine>& stored = LinesOf(*docs, fgList, r);
-      if (stored.isEmpty()) continue;
-      if (!first) vsp.NewPage();
-      first = false;
+    return PrintListedDocuments(fgList, rows, false, [&](int r, const QList<ListedLine>& stored, frmVSPBlank& frm) {
       FormFillHeader h = ListHeader(*this, r);
       h.title = companies->value(ListCell(fgList, r, lcDeptNo).trimmed());
       h.slipTypeText = FormFillSlipTypeText(ListCell(fgList, r, lcSlipType), ListCell(fgList, r, lcSlipTypeName));
       h.deptText = (ListCell(fgList, r, lcDeptNo) + ListCell(fgList, r, lcDeptName)).left(10);
       h.entryClerk = false;
-      if (!LayOutFormFill(vsp, h, FormLines(stored, PriceText::Plain), kFormFillListFormat)) return false;
-    }
-    vsp.EndDoc();
-    frm.Show(vbModal);
-    return true;
+      return LayOutFormFill(*frm.vsp, h, FormLines(stored, PriceText::Plain), kFormFillListFormat);
+    });
   });
 }
 
@@ -262,26 +275,10 @@ void fmBVR640::cmdPrintQ2B_Click() {
     QList<int> rows;
     for (int r = fgList.FixedRows(); r < fgList.Rows(); ++r)
       if (fgList.IsSelected(r)) rows << r;
-    const std::optional<ListedDocuments> docs = ReadListedLines(ListColumnTexts(fgList, rows, lcSInNo));
-    if (!docs) return false;
-
-    frmVSPBlank frm;
-    PagePrinter& vsp = *frm.vsp;
-    vsp.Prepare();
-    vsp.setOrientation(0);
-    vsp.StartDoc();
     SlipTypeTexts slipTypes;
-    bool first = true;
-    for (int r : rows) {
-      // A document without lines takes no page.
-      const QList<ListedLine>& stored = LinesOf(*docs, fgList, r);
-      if (stored.isEmpty()) continue;
-      if (!first) vsp.NewPage();
-      first = false;
+    return PrintListedDocuments(fgList, rows, true, [&](int r, const QList<ListedLine>& stored, frmVSPBlank& frm) {
       PrintQ2(*this, r, frm, stored, slipTypes);
-    }
-    vsp.EndDoc();
-    frm.Show(vbModal);
-    return true;
+      return true;  // its own failure ends only that document
+    });
   });
 }
