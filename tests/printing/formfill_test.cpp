@@ -69,12 +69,11 @@ class FormFill : public PrintTest {
     return nullptr;
   }
   static QStringList pageTexts(const PrintedPage& page) { return TextLines(page, false); }
+  // Per page: the document number and the page text ("A01A240301-001 頁次:1/1").
   static QStringList numbers(const std::vector<PrintedPage>& pages) {
     QStringList out;
-    for (const PrintedPage& p : pages) {
-      const PrintedText* t = FindText(p, "進貨單號 :");
-      out << (t ? t->text.mid(6) : QString()) + u' ' + (FindText(p, "頁次:") ? FindText(p, "頁次:")->text : "");
-    }
+    for (const PrintedPage& p : pages)
+      out << textStartingAt(p, {200, 500}).mid(6) + u' ' + textStartingAt(p, {7600, 1500});
     return out;
   }
   // The item rows of a page (the column-title row left out), as cell texts.
