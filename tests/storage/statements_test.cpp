@@ -34,6 +34,25 @@ GenLine lineOf(int i) {
           i % 11 == 0 ? QStringLiteral("N") : QStringLiteral("Y")};
 }
 
+// The header and the n generated lines of a new document; every third line
+// imported from the purchase order where imported.
+void typeDocument(fmBVR640& w, int n, bool imported = false) {
+  w.txtSInDate.Text = "2024/03/15";
+  w.txtDeptNo.Text = "A01001";
+  w.txtSuppNo.Text = "S01";
+  w.txtSlipType.Text = "1";
+  w.txtTaxRate.Text = "0.05";
+  for (int i = 1; i <= n; ++i) {
+    const GenLine l = lineOf(i);
+    FGAddItem(w.fgItem, 1);
+    const int r = w.fgItem.Rows() - 1;
+    for (auto [col, text] : {std::pair{3, l.code}, {7, QString::number(l.qty)}, {8, l.price},
+                             {9, (CellNumber(l.price) * Decimal(l.qty)).toString()}, {10, l.flag},
+                             {22, QString::number(imported && i % 3 == 0)}})
+      w.fgItem.TextMatrix(r, col) = text;
+  }
+}
+
 // What the per-line form leaves for one material of a document of n lines.
 struct MaterialEffect {
   Decimal stock;        // added to VURQty
@@ -54,17 +73,26 @@ std::map<QString, MaterialEffect> effects(int n) {
   return out;
 }
 
-class SaveStatements : public DocumentTest {
+// The materials of the generated lines, kept in stock, and a history row a
+// save rewrites.
+class GeneratedDocuments : public DocumentTest {
  protected:
-  void SetUp() override {
-    DocumentTest::SetUp();
+  void stockMaterials() {
     setParam("UseSOut", "Y");
     for (int m = 1; m <= kMaterials; ++m)
       db->exec(QStringLiteral("INSERT INTO VUR (VURNo, VURName, Unit, VURFlag, VURQty, BuyPrice) "
                               "VALUES ('T%1', '測試', '個', 'Y', 100, 1)")
                    .arg(m, 2, 10, QLatin1Char('0')));
-    // A history row the save rewrites, and a counter the day has drawn from.
     db->exec("INSERT INTO SUPP_S (SInNo, SuppNo, VURNo, INQty, BUYPRICE, Remark) VALUES ('OLD', 'S01', 'T03', 1, 1, '')");
+  }
+};
+
+class SaveStatements : public GeneratedDocuments {
+ protected:
+  void SetUp() override {
+    GeneratedDocuments::SetUp();
+    stockMaterials();
+    // A counter the day has drawn from: every save draws the same way.
     db->exec("INSERT INTO xxNO (NoCode, NoBy, NoNext) VALUES ('A01', '240315', 1)");
   }
 
@@ -90,21 +118,7 @@ class SaveStatements : public DocumentTest {
     Counts c;
     fmBVR640& w = window();
     Press(w.cmdAddnew);
-    w.txtSInDate.Text = "2024/03/15";
-    w.txtDeptNo.Text = "A01001";
-    w.txtSuppNo.Text = "S01";
-    w.txtSlipType.Text = "1";
-    w.txtTaxRate.Text = "0.05";
-    for (int i = 1; i <= n; ++i) {
-      const GenLine l = lineOf(i);
-      FGAddItem(w.fgItem, 1);
-      const int r = w.fgItem.Rows() - 1;
-      w.fgItem.TextMatrix(r, 3) = l.code;
-      w.fgItem.TextMatrix(r, 7) = QString::number(l.qty);
-      w.fgItem.TextMatrix(r, 8) = l.price;
-      w.fgItem.TextMatrix(r, 9) = (CellNumber(l.price) * Decimal(l.qty)).toString();
-      w.fgItem.TextMatrix(r, 10) = l.flag;
-    }
+    typeDocument(w, n);
     const auto vurBefore = byMaterial("SELECT VURNo, VURQty, BuyPrice FROM VUR");
     const auto historyBefore = byMaterial("SELECT * FROM SUPP_S");
     bool ok = false;
@@ -202,7 +216,7 @@ TEST_P(SaveStatements, ThreeHundredLinesTakeAsManyStatementsAsOne) {
 // databases without the set forms) and with the set forms, each on a fresh
 // database: every table ends the same, but for the identities a history
 // insert-or-update draws for a row it then only rewrites.
-class LineByLine : public DocumentTest {
+class LineByLine : public GeneratedDocuments {
  protected:
   // What the tables hold, the time stamps as "set" or NULL.
   static QString dump() {
@@ -229,12 +243,7 @@ class LineByLine : public DocumentTest {
   // deleted; the dialect of the transactions ACCESS (no set forms) or as the
   // database is.
   QString scenario(bool lineByLine) {
-    setParam("UseSOut", "Y");
-    for (int m = 1; m <= kMaterials; ++m)
-      db->exec(QStringLiteral("INSERT INTO VUR (VURNo, VURName, Unit, VURFlag, VURQty, BuyPrice) "
-                              "VALUES ('T%1', '測試', '個', 'Y', 100, 1)")
-                   .arg(m, 2, 10, QLatin1Char('0')));
-    db->exec("INSERT INTO SUPP_S (SInNo, SuppNo, VURNo, INQty, BUYPRICE, Remark) VALUES ('OLD', 'S01', 'T03', 1, 1, '')");
+    stockMaterials();
     for (const char* code : {"T02", "T03", "T07"})
       db->exec(QStringLiteral("INSERT INTO SIN_PO (SPODate, DeptNo, SuppNo, VURNo, Qty, Remark) VALUES "
                               "('2026/03/02 00:00:00', 'A01001', 'S01', '%1', 5, '')")
@@ -246,25 +255,9 @@ class LineByLine : public DocumentTest {
       G.gsDBType = dialect;
       return ok;
     };
-    const auto type = [](fmBVR640& w, int n) {
-      w.txtSInDate.Text = "2024/03/15";
-      w.txtDeptNo.Text = "A01001";
-      w.txtSuppNo.Text = "S01";
-      w.txtSlipType.Text = "1";
-      w.txtTaxRate.Text = "0.05";
-      for (int i = 1; i <= n; ++i) {
-        const GenLine l = lineOf(i);
-        FGAddItem(w.fgItem, 1);
-        const int r = w.fgItem.Rows() - 1;
-        for (auto [col, text] : {std::pair{3, l.code}, {7, QString::number(l.qty)}, {8, l.price},
-                                 {9, (CellNumber(l.price) * Decimal(l.qty)).toString()}, {10, l.flag},
-                                 {22, QString::number(i % 3 == 0)}})
-          w.fgItem.TextMatrix(r, col) = text;
-      }
-    };
     fmBVR640& w = window();
     Press(w.cmdAddnew);
-    type(w, 40);
+    typeDocument(w, 40, true);
     w.mvImportSPODate = "2026/03/02";
     w.mvImportSuppNo = "S01";
     w.mvImportDeptNo = "A01001";
@@ -301,7 +294,7 @@ class LineByLine : public DocumentTest {
 
     w.SetBrowseMode();
     Press(w.cmdAddnew);
-    type(w, 10);
+    typeDocument(w, 10, true);
     EXPECT_TRUE(exec([&] { return w.ExecAddNew(); })) << qPrintable(prompts.boxPrompts().join("\n"));
     EXPECT_TRUE(exec([&] { return fmBVR640Probe::execDelete(w); })) << qPrintable(prompts.boxPrompts().join("\n"));
     DestroyDefaultInstances();
