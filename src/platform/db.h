@@ -106,6 +106,11 @@ bool IsSendableText(const QString& text);
 // Statements sent to a database by this process so far, on any connection
 // (transaction begin and end not counted): benchmarks report it per operation.
 unsigned long long StatementsRun();
+// Messages sent to a database server and waited for, on any connection: each
+// statement (one with bound values three times on PostgreSQL, whose driver
+// prepares, executes and deallocates it), transaction begin and end, session
+// settings and savepoints. SQLite, in the process, adds none.
+unsigned long long RoundTrips();
 
 struct Error {
   long Number = 0;

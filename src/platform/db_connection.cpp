@@ -40,6 +40,16 @@ bool IsSendableText(const QString& text) {
   return true;
 }
 
+namespace {
+std::atomic<unsigned long long> roundTrips{0};
+
+void countRoundTrips(Connection::Engine engine, unsigned n = 1) {
+  if (engine != Connection::Engine::SQLite) roundTrips.fetch_add(n, std::memory_order_relaxed);
+}
+}  // namespace
+
+unsigned long long RoundTrips() { return roundTrips.load(std::memory_order_relaxed); }
+
 bool Error::Transient() const {
   // PostgreSQL: serialization failure, deadlock, lock not available, query
   // cancelled by statement_timeout. SQLite: busy, locked.
@@ -479,6 +489,7 @@ void Connection::Close() {
 }
 
 bool Connection::simple(const QString& sql) {
+  countRoundTrips(session_->engine);
   QSqlQuery q(session_->db());
   if (q.exec(sql)) return true;
   return failQt(q.lastError());
@@ -532,8 +543,10 @@ std::shared_ptr<Recordset> Connection::run(const QString& sql, const Params& par
   q.setNumericalPrecisionPolicy(eng == Engine::SQLite ? QSql::LowPrecisionDouble : QSql::HighPrecision);
   bool ok;
   if (params.isEmpty() && eng != Engine::ODBC) {
+    countRoundTrips(eng);
     ok = q.exec(sql);
   } else {
+    countRoundTrips(eng, eng == Engine::PostgreSQL ? 3 : 1);
     ok = q.prepare(sql);
     if (ok) {
       for (const QVariant& p : params) q.addBindValue(bindValue(p, eng));
@@ -632,6 +645,7 @@ bool Connection::BeginTrans() {
   if (session_->engine == Engine::SQLite) {
     if (!simple(QStringLiteral("BEGIN IMMEDIATE"))) return false;
   } else {
+    countRoundTrips(session_->engine);
     QSqlDatabase d = session_->db();
     if (!d.transaction()) return failQt(d.lastError());
   }
@@ -651,6 +665,7 @@ bool Connection::CommitTrans() {
       error_ = failure;
     }
   } else {
+    countRoundTrips(session_->engine);
     QSqlDatabase d = session_->db();
     ok = d.commit();
     if (!ok) {
@@ -671,6 +686,7 @@ bool Connection::RollbackTrans() {
   if (session_->engine == Engine::SQLite) {
     ok = simple(QStringLiteral("ROLLBACK"));
   } else {
+    countRoundTrips(session_->engine);
     QSqlDatabase d = session_->db();
     ok = d.rollback();
     if (!ok) failQt(d.lastError());

@@ -2,11 +2,14 @@
 // statements as a document of one line, on every engine, and the rows it
 // leaves are those of the line-by-line form: each line's identity in its own
 // grid row, the stock of every material the sum of its lines, the buy price
-// of its last priced line, one history row per material from its last line.
+// of its last priced line, one history row per material from its last line;
+// and the same documents saved line by line, as on the databases without the
+// set forms, leave every table as the set forms do.
 #include <map>
 #include <set>
 
 #include "entry/line_rules.h"
+#include "foundation/dialect.h"
 #include "foundation/gridbind.h"
 #include "receiving/document_fixture.h"
 #include "storage/stored_rows.h"
@@ -31,6 +34,25 @@ GenLine lineOf(int i) {
           i % 11 == 0 ? QStringLiteral("N") : QStringLiteral("Y")};
 }
 
+// The header and the n generated lines of a new document; every third line
+// imported from the purchase order where imported.
+void typeDocument(fmBVR640& w, int n, bool imported = false) {
+  w.txtSInDate.Text = "2024/03/15";
+  w.txtDeptNo.Text = "A01001";
+  w.txtSuppNo.Text = "S01";
+  w.txtSlipType.Text = "1";
+  w.txtTaxRate.Text = "0.05";
+  for (int i = 1; i <= n; ++i) {
+    const GenLine l = lineOf(i);
+    FGAddItem(w.fgItem, 1);
+    const int r = w.fgItem.Rows() - 1;
+    for (auto [col, text] : {std::pair{3, l.code}, {7, QString::number(l.qty)}, {8, l.price},
+                             {9, (CellNumber(l.price) * Decimal(l.qty)).toString()}, {10, l.flag},
+                             {22, QString::number(imported && i % 3 == 0)}})
+      w.fgItem.TextMatrix(r, col) = text;
+  }
+}
+
 // What the per-line form leaves for one material of a document of n lines.
 struct MaterialEffect {
   Decimal stock;        // added to VURQty
@@ -51,17 +73,26 @@ std::map<QString, MaterialEffect> effects(int n) {
   return out;
 }
 
-class SaveStatements : public DocumentTest {
+// The materials of the generated lines, kept in stock, and a history row a
+// save rewrites.
+class GeneratedDocuments : public DocumentTest {
  protected:
-  void SetUp() override {
-    DocumentTest::SetUp();
+  void stockMaterials() {
     setParam("UseSOut", "Y");
     for (int m = 1; m <= kMaterials; ++m)
       db->exec(QStringLiteral("INSERT INTO VUR (VURNo, VURName, Unit, VURFlag, VURQty, BuyPrice) "
                               "VALUES ('T%1', '測試', '個', 'Y', 100, 1)")
                    .arg(m, 2, 10, QLatin1Char('0')));
-    // A history row the save rewrites, and a counter the day has drawn from.
     db->exec("INSERT INTO SUPP_S (SInNo, SuppNo, VURNo, INQty, BUYPRICE, Remark) VALUES ('OLD', 'S01', 'T03', 1, 1, '')");
+  }
+};
+
+class SaveStatements : public GeneratedDocuments {
+ protected:
+  void SetUp() override {
+    GeneratedDocuments::SetUp();
+    stockMaterials();
+    // A counter the day has drawn from: every save draws the same way.
     db->exec("INSERT INTO xxNO (NoCode, NoBy, NoNext) VALUES ('A01', '240315', 1)");
   }
 
@@ -87,21 +118,7 @@ class SaveStatements : public DocumentTest {
     Counts c;
     fmBVR640& w = window();
     Press(w.cmdAddnew);
-    w.txtSInDate.Text = "2024/03/15";
-    w.txtDeptNo.Text = "A01001";
-    w.txtSuppNo.Text = "S01";
-    w.txtSlipType.Text = "1";
-    w.txtTaxRate.Text = "0.05";
-    for (int i = 1; i <= n; ++i) {
-      const GenLine l = lineOf(i);
-      FGAddItem(w.fgItem, 1);
-      const int r = w.fgItem.Rows() - 1;
-      w.fgItem.TextMatrix(r, 3) = l.code;
-      w.fgItem.TextMatrix(r, 7) = QString::number(l.qty);
-      w.fgItem.TextMatrix(r, 8) = l.price;
-      w.fgItem.TextMatrix(r, 9) = (CellNumber(l.price) * Decimal(l.qty)).toString();
-      w.fgItem.TextMatrix(r, 10) = l.flag;
-    }
+    typeDocument(w, n);
     const auto vurBefore = byMaterial("SELECT VURNo, VURQty, BuyPrice FROM VUR");
     const auto historyBefore = byMaterial("SELECT * FROM SUPP_S");
     bool ok = false;
@@ -193,6 +210,107 @@ TEST_P(SaveStatements, ThreeHundredLinesTakeAsManyStatementsAsOne) {
   EXPECT_EQ(many.remove, one.remove);
   EXPECT_LE(one.add, 8u);
   std::printf("statements: add %llu, update %llu, delete %llu\n", one.add, one.update, one.remove);
+}
+
+// The same documents saved, changed and deleted line by line (as on the
+// databases without the set forms) and with the set forms, each on a fresh
+// database: every table ends the same, but for the identities a history
+// insert-or-update draws for a row it then only rewrites.
+class LineByLine : public GeneratedDocuments {
+ protected:
+  // What the tables hold, the time stamps as "set" or NULL.
+  static QString dump() {
+    const auto rows = [](const QString& sql, const QStringList& leftOut = {}) {
+      QString out = sql + "\n";
+      for (StoredRow r : StoredRows(sql)) {
+        for (const char* stamp : {"FILEDATE", "UPDDATE"})
+          if (r.count(stamp) && r[stamp] != "NULL") r[stamp] = "set";
+        for (const auto& [column, value] : r)
+          if (!leftOut.contains(column)) out += column + "=" + value + " ";
+        out += "\n";
+      }
+      return out;
+    };
+    return rows("SELECT * FROM SIN ORDER BY RNo") + rows("SELECT * FROM SIN_H ORDER BY RNo") +
+           rows("SELECT VURNo, VURQty, BuyPrice, BuyDate, BuySuppNo, UpdUserID, UpdDate FROM VUR ORDER BY VURNo") +
+           rows("SELECT * FROM SUPP_S ORDER BY SuppNo, VURNo", {"RNO"}) +
+           rows("SELECT RNo, VURNo, Remark FROM SIN_PO ORDER BY RNo") + rows("SELECT NoCode, NoBy, NoNext FROM xxNO") +
+           rows("SELECT ActionID, LogMsg FROM xxAPLOG ORDER BY RNo");
+  }
+
+  // A document of 40 lines saved, then changed (quantities, a material, a
+  // stock flag, two lines deleted, two added), and one of 10 lines saved and
+  // deleted; the dialect of the transactions ACCESS (no set forms) or as the
+  // database is.
+  QString scenario(bool lineByLine) {
+    stockMaterials();
+    for (const char* code : {"T02", "T03", "T07"})
+      db->exec(QStringLiteral("INSERT INTO SIN_PO (SPODate, DeptNo, SuppNo, VURNo, Qty, Remark) VALUES "
+                              "('2026/03/02 00:00:00', 'A01001', 'S01', '%1', 5, '')")
+                   .arg(code));
+    const auto exec = [lineByLine](const std::function<bool()>& f) {
+      const QString dialect = G.gsDBType;
+      if (lineByLine) G.gsDBType = QString::fromLatin1(kACCESS);
+      const bool ok = f();
+      G.gsDBType = dialect;
+      return ok;
+    };
+    fmBVR640& w = window();
+    Press(w.cmdAddnew);
+    typeDocument(w, 40, true);
+    w.mvImportSPODate = "2026/03/02";
+    w.mvImportSuppNo = "S01";
+    w.mvImportDeptNo = "A01001";
+    EXPECT_TRUE(exec([&] { return w.ExecAddNew(); })) << qPrintable(prompts.boxPrompts().join("\n"));
+
+    w.RefreshFGListRow();
+    w.SetBrowseMode();
+    w.DataDisp();
+    w.cmdUpdate_Click();
+    const auto change = [&w](int r, int col, const QString& text) {
+      w.fgItem.TextMatrix(r, col) = text;
+      w.fgItem.RowData(r) = int(fgRowChanged);
+    };
+    change(1, 7, "9");
+    change(2, 3, "T05");
+    change(3, 10, "N");
+    change(6, 8, "0");
+    for (int r : {4, 7}) {
+      w.fgItem.Row = r;
+      w.cmdDelItem_Click();
+    }
+    for (const char* code : {"T07", "T03"}) {
+      FGAddItem(w.fgItem, 1);
+      const int r = w.fgItem.Rows() - 1;
+      for (auto [col, text] : {std::pair{3, QString::fromLatin1(code)}, {7, QStringLiteral("4")},
+                               {8, QStringLiteral("9.5")}, {9, QStringLiteral("38")}, {10, QStringLiteral("Y")},
+                               {22, QStringLiteral("1")}})
+        w.fgItem.TextMatrix(r, col) = text;
+    }
+    w.mvImportSPODate = "2026/03/02";
+    w.mvImportSuppNo = "S01";
+    w.mvImportDeptNo = "A01001";
+    EXPECT_TRUE(exec([&] { return w.ExecUpdate(); })) << qPrintable(prompts.boxPrompts().join("\n"));
+
+    w.SetBrowseMode();
+    Press(w.cmdAddnew);
+    typeDocument(w, 10, true);
+    EXPECT_TRUE(exec([&] { return w.ExecAddNew(); })) << qPrintable(prompts.boxPrompts().join("\n"));
+    EXPECT_TRUE(exec([&] { return fmBVR640Probe::execDelete(w); })) << qPrintable(prompts.boxPrompts().join("\n"));
+    DestroyDefaultInstances();
+    return dump();
+  }
+};
+BVR_ENGINES(LineByLine);
+
+TEST_P(LineByLine, TheSetFormsLeaveTheRowsTheLineByLineFormLeaves) {
+  const QString lineByLine = scenario(true);
+  db = testdb::Create(GetParam());
+  G.gsADOCntStr = connectionString();
+  ASSERT_TRUE(ConnectADO(G.gsADOCntStr, G.gConn));
+  SetDBType();
+  EXPECT_EQ(scenario(false).toStdString(), lineByLine.toStdString());
+  EXPECT_TRUE(lineByLine.contains("SINNO=A01-240315-001")) << qPrintable(lineByLine);
 }
 
 }  // namespace
