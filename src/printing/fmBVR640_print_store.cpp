@@ -113,6 +113,3 @@ void fmBVR640::cmdPrintI7_Click() {
     return true;
   });
 }
-
-// Not built yet: the store order form prints nothing.
-void fmBVR640::cmdPrintI8_Click() {}
