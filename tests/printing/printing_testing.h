@@ -84,6 +84,12 @@ class PrintTest : public DocumentTest {
 
   static bool shown(Form& f) { return f.IsLoaded() && f.Visible(); }
 
+  // A layout's button pressed where it stands, on the document page.
+  static void pressOnDocumentPage(fmBVR640& w, CommandButton& b) {
+    w.tabPage.CurrTab = 0;
+    Press(b);
+  }
+
   // Error file entries written under procName.
   int errorFileEntries(const QString& procName) const {
     QFile f(G.gsErrFile);
@@ -138,6 +144,27 @@ inline std::vector<PrintedCell> RowCells(const PrintedPage& page, int table, int
   for (const PrintedCell& c : page.cells)
     if (c.table == table && c.row == row) out.push_back(c);
   return out;
+}
+
+// A text's font size, bold, alignment code and line spacing (its line height
+// against the single height of its size).
+inline void ExpectTextStyle(const PrintedText& t, double size, bool bold, int align, double lineSpacing) {
+  SCOPED_TRACE(t.text.toStdString());
+  EXPECT_EQ(t.font.size, size);
+  EXPECT_EQ(t.font.bold, bold);
+  EXPECT_EQ(t.align, align);
+  EXPECT_EQ(t.rect.height(), size * 20 * lineSpacing / 100);
+}
+
+// A table row's cell widths and alignments (0 left, 1 centre, 2 right) as a
+// format gives them.
+inline void ExpectRowFormat(const std::vector<PrintedCell>& cells, const QList<double>& widths,
+                            const QList<int>& aligns) {
+  ASSERT_EQ(cells.size(), size_t(widths.size()));
+  for (size_t i = 0; i < cells.size(); ++i) {
+    EXPECT_EQ(cells[i].rect.width(), widths[i]) << i;
+    EXPECT_EQ(cells[i].align, aligns[i]) << i;
+  }
 }
 
 inline QStringList CellTexts(const std::vector<PrintedCell>& cells) {
