@@ -93,3 +93,32 @@ bool GetSuppName(const QString& SuppNo, QString& SuppName) {
   SuppName = text(*rs, "SuppName");
   return true;
 }
+
+DeptNameRead DeptNameReadOf(const QString& codeExpr, const QString& corpAlias) {
+  DeptNameRead read;
+  if (LookupsFoldCase()) {
+    read.byKey = true;
+    read.column = SqlUpper(SqlTrim(codeExpr));
+    return read;
+  }
+  read.column = SqlConcat({corpAlias + QStringLiteral(".CompSName"), corpAlias + QStringLiteral(".DeptNo")});
+  read.join = QStringLiteral(" Left Join Corp ") + corpAlias + QStringLiteral(" On ") + corpAlias +
+              QStringLiteral(".CompNo = ") + SqlTrim(codeExpr) + u' ';
+  return read;
+}
+
+bool DeptNamesByKey(QHash<QString, QString>& names) {
+  names.clear();
+  vb::Err().Clear();
+  db::Connection* conn = MainConn();
+  // No order: the rows come as the look-up's own scan meets them.
+  auto rs = conn ? conn->Execute(QStringLiteral("Select ") + SqlUpper(QStringLiteral("CompNo")) +
+                                 QStringLiteral(" As CompKey, CompSName, DeptNo From Corp "))
+                 : nullptr;
+  if (!rs) return false;
+  for (; !rs->EOF(); rs->MoveNext()) {
+    const QString key = text(*rs, "CompKey");
+    if (!names.contains(key)) names.insert(key, text(*rs, "CompSName") + text(*rs, "DeptNo"));
+  }
+  return true;
+}
