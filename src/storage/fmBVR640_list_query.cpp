@@ -1,6 +1,8 @@
 // The document list: one row per receiving document that the query window's
 // conditions match, with its names and sums, then the first document shown.
+#include <QCoreApplication>
 #include <QDateTime>
+#include <QElapsedTimer>
 #include <QStringList>
 
 #include "foundation/codes.h"
@@ -121,6 +123,10 @@ QStringList DocumentHead::cells(const QString& no) const {
 
 // Rows of the first statement: more than a list page shows.
 constexpr int kFirstScreen = 100;
+// Filling the grid yields to the window's events this often, and after
+// this many rows at the latest.
+constexpr int kChunkMs = 100;
+constexpr int kChunkRows = 5000;
 
 // The list in one statement: per document its first line (lowest RNo), its
 // header row, the supplier and slip type names by join, the department name
@@ -240,7 +246,48 @@ class RowReader {
   QHash<QString, QString> amounts_;
 };
 
-enum class Listed { Rows, NoRows, CannotRun };
+// While the list fills, the window answers, but nothing starts another query
+// or prints, exports or snapshots a list that is not complete, and the list
+// keeps its order. Everything is given back as it was.
+class ListBusy {
+ public:
+  explicit ListBusy(fmBVR640& w) : w_(w) {
+    active = true;
+    explorerBar_ = w.fgList.ExplorerBar;
+    w.fgList.ExplorerBar = flexExNone;
+    commandBar_ = w.elaCBar.Enabled;
+    w.elaCBar.Enabled = false;
+    for (CommandButton* b : listCommands()) {
+      enabled_.push_back(b->Enabled);
+      b->Enabled = false;
+    }
+  }
+  ~ListBusy() {
+    active = false;
+    if (!restore_) return;
+    w_.fgList.ExplorerBar = explorerBar_;
+    w_.elaCBar.Enabled = commandBar_;
+    int i = 0;
+    for (CommandButton* b : listCommands()) b->Enabled = enabled_[size_t(i++)];
+  }
+  // The window went away meanwhile (the program ended): nothing to give back.
+  void abandon() { restore_ = false; }
+
+  // True while a list is being filled: a second query does not start.
+  static inline bool active = false;
+
+ private:
+  std::vector<CommandButton*> listCommands() const {
+    return {&w_.cmdPrintQ2B, &w_.cmdPrintQ2_ALL, &w_.cmdSendData};
+  }
+  fmBVR640& w_;
+  int explorerBar_ = flexExNone;
+  bool commandBar_ = true;
+  std::vector<bool> enabled_;
+  bool restore_ = true;
+};
+
+enum class Listed { Rows, NoRows, Interrupted, CannotRun };
 
 // The list read set-based. CannotRun when a statement failed: nothing is
 // reported, and the per-document reading, which then meets the failure where
@@ -260,10 +307,17 @@ Listed listSetBased(fmBVR640& w, const QString& where) {
   w.fgList.Rows = 1;
   if (rs->EOF()) return Listed::NoRows;
 
+  ListBusy busy(w);
   Decimal total;
   QString last;
-  auto fill = [&](db::Recordset& records) {
+  int listed = 0;
+  // Adds the record set's rows, yielding to the window's events every few
+  // milliseconds; false when the window went away meanwhile.
+  auto fill = [&](db::Recordset& records, int count) {
     RowReader reader(records, withHeader, dept.byKey, deptNames);
+    QElapsedTimer clock;
+    clock.start();
+    int chunk = 0;
     w.fgList.Redraw = flexRDNone;
     for (; !records.EOF(); records.MoveNext()) {
       Decimal amount;
@@ -272,15 +326,37 @@ Listed listSetBased(fmBVR640& w, const QString& where) {
       total += amount;
       w.fgList.AddItem(std::move(cells));
       HL_FG_Date(w.fgList, lcSInDate, w.fgList.Rows() - 1, kWeekendColor);
+      ++listed;
+      if (++chunk < kChunkRows && clock.elapsed() < kChunkMs) continue;
+      w.fgList.Redraw = flexRDDirect;
+      if (count > 0) w.elaMsg.Caption = QString::number(listed) + QStringLiteral(" / ") + QString::number(count);
+      QCoreApplication::processEvents();
+      if (ProgramEnded() || !w.IsLoaded()) return false;
+      clock.restart();
+      chunk = 0;
+      w.fgList.Redraw = flexRDNone;
     }
     w.fgList.Redraw = flexRDDirect;
+    return true;
   };
-  fill(*rs);
+  if (!fill(*rs, 0)) {
+    busy.abandon();
+    return Listed::Interrupted;
+  }
   rs->Close();
+  w.tabPage.CurrTab = 1;
+  QCoreApplication::processEvents();
+  if (ProgramEnded() || !w.IsLoaded()) {
+    busy.abandon();
+    return Listed::Interrupted;
+  }
 
   rs = conn->Execute(listStatement(withHeader, where, dept, 0, last));
   if (!rs || rs->State() != db::adStateOpen) return Listed::CannotRun;
-  fill(*rs);
+  if (!fill(*rs, listed + int(rs->RecordCount()))) {
+    busy.abandon();
+    return Listed::Interrupted;
+  }
   rs->Close();
 
   w.txtTotalPay.Text = vb::Format(total, QStringLiteral("#,0"));
@@ -293,6 +369,7 @@ Listed listSetBased(fmBVR640& w, const QString& where) {
 
 bool fmBVR640::ExecQuery() {
   elaMsg.Caption = QString();
+  if (ListBusy::active) return false;
   QString where;
   double count = 0;
   if (!DefaultInstance<fmQuery>().SetQuery(QString(), where, count)) return false;
@@ -304,6 +381,7 @@ bool fmBVR640::ExecQuery() {
         DataDisp();
         return true;
       case Listed::NoRows:
+      case Listed::Interrupted:
         return false;
       case Listed::CannotRun:
         break;
