@@ -7,6 +7,11 @@
 #include <QString>
 #include <QVariant>
 
+namespace db {
+class Field;
+class Recordset;
+}
+
 // Name, unit and unit quantity of a material. A missing material gives an
 // empty name and unit and the quantity 1; a quantity below 1 becomes 1.
 // True also when the material does not exist; false only after an error.
@@ -49,3 +54,22 @@ DeptNameRead DeptNameReadOf(const QString& codeExpr, const QString& corpAlias);
 // the order a look-up meets the rows (the first row of a key keeps it). False
 // after a failure (left in vb::Err, not reported).
 bool DeptNamesByKey(QHash<QString, QString>& names);
+
+// What GetVURInfo gives of a material that lines refer to: the texts, the
+// minimum order as its number, the tax kind (0 for both when VUR lacks it).
+struct VURInfo {
+  QString VURName, VURDscp, VURNo_S;
+  QVariant MinBuy, InTax;
+};
+// The VUR columns (table alias) a joined statement selects for VURInfoReader.
+QString VURInfoColumns(const QString& alias);
+// The material of a record set's current record; a record whose VUR columns
+// are null stands for a material VUR lacks.
+class VURInfoReader {
+ public:
+  explicit VURInfoReader(db::Recordset& rs);
+  VURInfo current() const;
+
+ private:
+  const db::Field *name_, *dscp_, *supplierCode_, *minBuy_, *inTax_, *found_;
+};
