@@ -1,19 +1,32 @@
-// The receiving window's document list over a year of receiving: 100,000
-// documents of five lines each (four materials and the tax line, 500,000
-// lines) with their header rows, on SQLite and (when BVR_TEST_PG names a
-// server) PostgreSQL. Each run confirms the query window and lets ExecQuery
-// fill the list of the loaded, shown window: the distinct numbers, then per
-// document its header, the three names and the two sums.
+// The receiving window's document list over 10,000 and 100,000 documents of
+// five lines each (four materials and the tax line) with their header rows,
+// on SQLite and (when BVR_TEST_PG names a server) PostgreSQL. Each run
+// confirms the query window (every document) and lets ExecQuery fill the
+// list of the loaded, shown window and show the first document.
 //
-//   All       every document (the query window's question above 2000 lines
-//             answered Yes)
-//   OneMonth  a receiving-date range of one month, about 8,300 documents
+// Beside it, in the same run, the floor: one set-based statement giving the
+// same rows (first line, header row, the three names, the two sums), run by
+// the bare driver and read into a bare QAbstractTableModel shown in a table
+// view.
 //
-// Counters: docs (rows listed) and per_doc (time per listed document).
+// Counters (seconds, from the query window's close):
+//   first        the first screenful of the list shown
+//   complete     the list complete and the first document shown
+//   floor_first  the floor's first row in its model
+//   floor        the floor's rows all in its model
+//   ratio        complete / floor
+//   statements   statements ExecQuery sent (db::StatementsRun; the query
+//                window's own count included)
 #include <benchmark/benchmark.h>
 
+#include <QAbstractTableModel>
 #include <QApplication>
+#include <QElapsedTimer>
+#include <QSqlQuery>
+#include <QSqlRecord>
 #include <QString>
+#include <QTableView>
+#include <QTimer>
 #include <cstdio>
 #include <memory>
 #include <vector>
@@ -25,6 +38,7 @@
 #include "platform/db.h"
 #include "platform/forms.h"
 #include "platform/prompter.h"
+#include "platform/system.h"
 #include "receiving/fmBVR640.h"
 #include "storage/fmQuery.h"
 #include "support/program_folder.h"
@@ -34,21 +48,21 @@
 
 namespace {
 
-constexpr int kDocuments = 100'000;
 constexpr int kLinesPerDocument = 5;
 
 struct Source {
   QString engine;
+  int documents = 0;
   std::unique_ptr<testdb::TestDatabase> db;
 };
 std::vector<Source> sources;
 
 bool shown(Form& f) { return f.IsLoaded() && f.window() && f.window()->isVisible(); }
 
-// Document n (1 ... kDocuments): number A01B + six digits, received on day
+// Document n (1 ... documents): number A01B + six digits, received on day
 // n % 365 of 2024, department A01001 or A01002, supplier S01 or S02; lines
 // 1 to 4 materials M001, M002, M004, M001, line 5 the tax line.
-void createDocuments(testdb::TestDatabase& d) {
+void createDocuments(testdb::TestDatabase& d, int documents) {
   const bool sqlite = d.engine == testdb::Engine::SQLite;
   const QString no = sqlite ? "'A01B' || printf('%06d', n)" : "'A01B' || lpad(n::text, 6, '0')";
   const QString day = sqlite ? "strftime('%Y/%m/%d %H:%M:%S', '2024-01-01', '+' || (n % 365) || ' days')"
@@ -56,9 +70,9 @@ void createDocuments(testdb::TestDatabase& d) {
   const QString dept = "CASE WHEN n % 2 = 0 THEN 'A01001' ELSE 'A01002' END";
   const QString supp = "CASE WHEN n % 3 = 0 THEN 'S02' ELSE 'S01' END";
   const QString docs = sqlite ? "WITH RECURSIVE s(n) AS (SELECT 1 UNION ALL SELECT n + 1 FROM s WHERE n < " +
-                                    QString::number(kDocuments) + ") "
+                                    QString::number(documents) + ") "
                               : QString();
-  const QString from = sqlite ? " FROM s" : " FROM generate_series(1, " + QString::number(kDocuments) + ") AS n";
+  const QString from = sqlite ? " FROM s" : " FROM generate_series(1, " + QString::number(documents) + ") AS n";
   const char* const lines[kLinesPerDocument][4] = {{"1", "M001", "10", "250"},
                                                    {"2", "M002", "2", "1400"},
                                                    {"3", "M004", "1", "1150"},
@@ -78,7 +92,87 @@ void createDocuments(testdb::TestDatabase& d) {
   d.exec("ANALYZE");
 }
 
-void BM_List(benchmark::State& state, const Source* src, bool oneMonth) {
+// The floor: the list's rows in one plain set-based statement.
+QString floorStatement(testdb::Engine engine) {
+  const QString deptName =
+      engine == testdb::Engine::SQLite ? "cp.CompSName || cp.DeptNo" : "concat(cp.CompSName, cp.DeptNo)";
+  return "SELECT f.SInNo, f.SInDate, f.DeptNo, " + deptName +
+         ", f.SuppNo, p.SuppName, f.SlipType, c.Dscp, h.InvNo, f.TaxRate, f.Paid, g.TAmt, g.TQty, "
+         "h.SPODate, h.Remark, h.UserID, h.FileDate, h.UpdUserID, h.UpdDate, h.SlipDate, h.SendDate, h.PayDate "
+         "FROM (SELECT SInNo, Min(RNo) AS RNo FROM SIN GROUP BY SInNo) k JOIN SIN f ON f.RNo = k.RNo "
+         "JOIN (SELECT SInNo, DeptNo, Sum(CASE WHEN VURNo <> 'TAX' THEN InQty END) AS TQty, Sum(InAmt) AS TAmt "
+         "FROM SIN GROUP BY SInNo, DeptNo) g ON g.SInNo = f.SInNo AND g.DeptNo = f.DeptNo "
+         "LEFT JOIN SIN_H h ON h.SinNo = f.SInNo LEFT JOIN Supp p ON p.SuppNo = f.SuppNo "
+         "LEFT JOIN xxCode c ON c.CodeType = 'SlipType' AND c.Code = f.SlipType "
+         "LEFT JOIN Corp cp ON cp.CompNo = f.DeptNo ORDER BY f.SInNo DESC";
+}
+
+// A bare table model: rows of values, appended as they come.
+class BareModel : public QAbstractTableModel {
+ public:
+  int rowCount(const QModelIndex& = QModelIndex()) const override { return int(rows_.size()); }
+  int columnCount(const QModelIndex& = QModelIndex()) const override { return columns_; }
+  QVariant data(const QModelIndex& index, int role) const override {
+    if (role != Qt::DisplayRole) return QVariant();
+    return rows_[size_t(index.row())][index.column()];
+  }
+  void append(std::vector<QVariantList>& rows, int columns) {
+    if (rows.empty()) return;
+    columns_ = columns;
+    beginInsertRows(QModelIndex(), rowCount(), rowCount() + int(rows.size()) - 1);
+    for (QVariantList& r : rows) rows_.push_back(std::move(r));
+    endInsertRows();
+    rows.clear();
+  }
+
+ private:
+  std::vector<QVariantList> rows_;
+  int columns_ = 0;
+};
+
+struct FloorTimes {
+  double first = 0, all = 0;
+  int rows = 0;
+};
+
+// The floor statement on the bare driver into a shown bare model, in chunks
+// of a screenful and then of a thousand rows.
+FloorTimes runFloor(testdb::TestDatabase& d) {
+  BareModel model;
+  QTableView view;
+  view.setModel(&model);
+  view.resize(1200, 800);
+  view.show();
+  QCoreApplication::processEvents();
+  FloorTimes t;
+  QElapsedTimer clock;
+  clock.start();
+  QSqlQuery q(d.qt());
+  q.setForwardOnly(true);
+  if (!q.exec(floorStatement(d.engine))) return t;
+  const int n = q.record().count();
+  std::vector<QVariantList> chunk;
+  size_t limit = 100;
+  while (q.next()) {
+    QVariantList row;
+    row.reserve(n);
+    for (int i = 0; i < n; ++i) row << q.value(i);
+    chunk.push_back(std::move(row));
+    ++t.rows;
+    if (chunk.size() < limit) continue;
+    model.append(chunk, n);
+    QCoreApplication::processEvents();
+    if (t.first == 0) t.first = clock.elapsed() / 1000.0;
+    limit = 1000;
+  }
+  model.append(chunk, n);
+  QCoreApplication::processEvents();
+  if (t.first == 0) t.first = clock.elapsed() / 1000.0;
+  t.all = clock.elapsed() / 1000.0;
+  return t;
+}
+
+void BM_List(benchmark::State& state, const Source* src) {
   TempSettingsStore settings;
   TempProgramFolder program;
   ScriptedPrompter prompts;
@@ -103,32 +197,56 @@ void BM_List(benchmark::State& state, const Source* src, bool oneMonth) {
   w.Show();
   QCoreApplication::processEvents();
 
-  Form::SetModalHook([oneMonth](Form& f) {
+  QElapsedTimer clock;
+  Form::SetModalHook([&clock](Form& f) {
     auto& q = static_cast<fmQuery&>(f);
     ClearInputs(q);
-    if (oneMonth) {
-      q.txtSInDateB.Text = "2024/03/01";
-      q.txtSInDateE.Text = "2024/03/31";
-    }
     q.cmdOK.PerformClick();
     if (shown(q)) q.Hide();  // never leave the loop waiting
+    clock.start();
   });
+  // The first screenful: the first time the window's events are seen with
+  // rows in the list.
+  double first = 0;
+  QTimer watch;
+  watch.setInterval(0);
+  QObject::connect(&watch, &QTimer::timeout, [&] {
+    if (first == 0 && clock.isValid() && w.fgList.Rows() > 1) first = clock.elapsed() / 1000.0;
+  });
+
+  FloorTimes floor;
+  double complete = 0;
+  unsigned long long statements = 0;
   int docs = 0;
   for (auto _ : state) {
+    floor = runFloor(*src->db);
+    w.SetInitMode();
+    w.fgList.Rows = 1;
+    first = 0;
+    clock.invalidate();
     prompts.answerBox(vbYes);  // more than 2000 lines: browse them all
+    watch.start();
+    const unsigned long long before = db::StatementsRun();
     const bool ok = w.ExecQuery();
-    QCoreApplication::processEvents();  // the shown list takes its rows
+    complete = clock.elapsed() / 1000.0;
+    statements = db::StatementsRun() - before;
+    watch.stop();
+    QCoreApplication::processEvents();
     docs = w.fgList.Rows() - 1;
-    if (!ok || docs < 1) {
-      state.SkipWithError("the list stayed empty");
+    if (!ok || docs != src->documents || floor.rows != src->documents) {
+      state.SkipWithError("the list is not complete");
       break;
     }
+    if (first == 0) first = complete;
     prompts.clear();
   }
   Form::SetModalHook(nullptr);
-  state.counters["docs"] = docs;
-  state.counters["per_doc"] =
-      benchmark::Counter(double(docs), benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+  state.counters["first"] = first;
+  state.counters["complete"] = complete;
+  state.counters["floor_first"] = floor.first;
+  state.counters["floor"] = floor.all;
+  state.counters["ratio"] = floor.all > 0 ? complete / floor.all : 0;
+  state.counters["statements"] = double(statements);
   DestroyDefaultInstances();
   G.gConn->Close();
   if (G.gMsgConn) G.gMsgConn->Close();
@@ -139,27 +257,28 @@ void BM_List(benchmark::State& state, const Source* src, bool oneMonth) {
 
 int main(int argc, char** argv) {
   if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+  sys::CacheLocalTimeZone();
   QApplication app(argc, argv);
   benchmark::Initialize(&argc, argv);
   try {
-    for (testdb::Engine e : testdb::AvailableEngines()) {
-      Source s;
-      s.engine = testdb::EngineName(e);
-      s.db = testdb::Create(e);
-      createDocuments(*s.db);
-      sources.push_back(std::move(s));
-    }
+    for (testdb::Engine e : testdb::AvailableEngines())
+      for (int documents : {10'000, 100'000}) {
+        Source s;
+        s.engine = testdb::EngineName(e);
+        s.documents = documents;
+        s.db = testdb::Create(e);
+        createDocuments(*s.db, documents);
+        sources.push_back(std::move(s));
+      }
   } catch (const std::exception& e) {
     std::fprintf(stderr, "test database: %s\n", e.what());
     return 1;
   }
   for (const Source& s : sources)
-    for (bool oneMonth : {false, true})
-      benchmark::RegisterBenchmark((s.engine + (oneMonth ? "/OneMonth" : "/All")).toStdString().c_str(), BM_List, &s,
-                                   oneMonth)
-          ->Iterations(1)
-          ->Unit(benchmark::kSecond)
-          ->UseRealTime();
+    benchmark::RegisterBenchmark((s.engine + "/" + QString::number(s.documents)).toStdString().c_str(), BM_List, &s)
+        ->Iterations(1)
+        ->Unit(benchmark::kSecond)
+        ->UseRealTime();
   benchmark::RunSpecifiedBenchmarks();
   benchmark::Shutdown();
   sources.clear();

@@ -202,3 +202,26 @@ QString SqlWhereInKeyOrder(const QString& table, const QString& condition, const
   return QStringLiteral(" Where RNo IN (SELECT RNo FROM ") + table + QStringLiteral(" Where ") + condition +
          QStringLiteral(" ORDER BY ") + orderColumns + SqlForUpdate() + QStringLiteral(")");
 }
+
+bool SetBasedReads() { return !is(kACCESS); }
+
+QString SqlDecimalText(const QString& expr) {
+  if (is(kSQLITE)) return QStringLiteral("CAST(") + expr + QStringLiteral(" AS TEXT)");
+  return expr;
+}
+
+QString SqlTrim(const QString& expr) {
+  if (sqlServer()) return QStringLiteral("ltrim(rtrim(") + expr + QStringLiteral("))");
+  return QStringLiteral("trim(") + expr + u')';
+}
+
+QString SqlTopRows(int n) {
+  if (!sqlServer()) return QString();
+  return QStringLiteral(" TOP ") + QString::number(n) + u' ';
+}
+
+QString SqlLimitRows(int n) {
+  if (sqlServer()) return QString();
+  if (is(kORACLE)) return QStringLiteral(" FETCH FIRST ") + QString::number(n) + QStringLiteral(" ROWS ONLY ");
+  return QStringLiteral(" LIMIT ") + QString::number(n) + u' ';
+}

@@ -111,3 +111,20 @@ QString SqlInserted(const QString& column);
 // meeting it locked in the order of orderColumns first: the WHERE clause of
 // an update that locks in one order on every workstation.
 QString SqlWhereInKeyOrder(const QString& table, const QString& condition, const QString& orderColumns);
+
+// --- The set-based reads of the document list and of a shown document.
+// They read their rows in one joined and grouped statement where the
+// database's SQL can say it (common table expressions, CASE); false for
+// Access, which then reads document by document and line by line.
+bool SetBasedReads();
+// A decimal expression (a sum) as its exact text: SQLite hands its numbers
+// over as binary doubles, so there it travels as SQLite's own 15-digit text;
+// elsewhere the driver hands numeric values over as decimal text already.
+QString SqlDecimalText(const QString& expr);
+// expr without its leading and trailing blanks, as the literal helpers trim.
+QString SqlTrim(const QString& expr);
+// The first n rows of an ordered SELECT: SqlTopRows goes right after SELECT
+// [DISTINCT] (SQL Server), SqlLimitRows after the ORDER BY (the others); each
+// is empty where the other one does the work.
+QString SqlTopRows(int n);
+QString SqlLimitRows(int n);

@@ -181,6 +181,8 @@ class Recordset {
   bool BOF() const;
   bool MoveNext();   // false (error 3021) when already at the end
   void Close();
+  // The records the statement returned (all of them are held); -1 when closed.
+  long RecordCount() const;
 
   FieldCollection& Fields() { return fields_; }
   Field& Fields(int index) { return fields_.Item(index); }

@@ -118,6 +118,8 @@ bool Recordset::MoveNext() {
   return true;
 }
 
+long Recordset::RecordCount() const { return open_ ? static_cast<long>(rows_.size()) : -1; }
+
 void Recordset::Close() {
   open_ = false;
   columns_.clear();

@@ -1,6 +1,7 @@
 #include "platform/grid.h"
 
 #include <QFontMetrics>
+#include <QHash>
 #include <QGuiApplication>
 #include <algorithm>
 
@@ -536,16 +537,41 @@ void FlexGrid::AutoSize(int col1, int col2) {
   col1 = std::max(col1, 0);
   col2 = std::min(col2, colCount() - 1);
   if (col1 > col2) return;
-  const QFontMetrics fm(gridFont());
+  const QFont font = gridFont();
+  const QFontMetrics fm(font);
+  // Texts repeat within a list (dates, names, amounts) and from one shown
+  // document to the next (materials, units, users): the width of a text in a
+  // font is measured once and kept, up to a bound.
+  static QString measuredFont;
+  static QHash<QString, int> measured;
+  if (measuredFont != font.key() || measured.size() > 200'000) {
+    measuredFont = font.key();
+    measured.clear();
+  }
+  auto width = [&](const QString& line) {
+    auto it = measured.constFind(line);
+    if (it == measured.constEnd()) it = measured.insert(line, fm.horizontalAdvance(line));
+    return *it;
+  };
   std::vector<int> widest(size_t(col2 - col1 + 1), 0);
+  // A column's text in the row above: a data cell shows the same as the one
+  // above when it holds the same text.
+  std::vector<QString> above(widest.size());
   for (int r = 0; r < rowCount(); ++r) {
     const QStringList& cells = rows_[size_t(r)].cells;
     const int last = std::min(col2, int(cells.size()) - 1);
     for (int c = col1; c <= last; ++c) {
       if (cells[c].isEmpty()) continue;
+      QString& seen = above[size_t(c - col1)];
+      if (r >= fixedRows_) {
+        if (cells[c] == seen) continue;
+        seen = cells[c];
+      }
+      const QString text = displayText(r, c);
       int w = 0;
-      for (const QString& line : displayText(r, c).split(QLatin1Char('\n')))
-        w = std::max(w, fm.horizontalAdvance(line));
+      if (!text.contains(QLatin1Char('\n'))) w = width(text);
+      else
+        for (const QString& line : text.split(QLatin1Char('\n'))) w = std::max(w, width(line));
       widest[size_t(c - col1)] = std::max(widest[size_t(c - col1)], w);
     }
   }

@@ -291,6 +291,10 @@ class fmBVR640 : public Form {
   bool ExecAddNew();
   bool ExecUpdate();
   bool ExecQuery();
+  // The list of the documents the clause matches read document by document:
+  // the reading where the database's SQL cannot say the set-based one, and
+  // the one that meets and reports a failure of it.
+  bool ListPerDocument(const QString& where);
   void RefreshFGListRow();
   // The material master of the added and changed lines (stock, buy price,
   // date and supplier), inside the save's transaction (storage/fmBVR640_postings.cpp).

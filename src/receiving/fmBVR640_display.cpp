@@ -6,7 +6,9 @@
 #include <QStringList>
 
 #include "entry/line_rules.h"
+#include "entry/quotation_marks.h"
 #include "foundation/dates.h"
+#include "foundation/dialect.h"
 #include "foundation/errors.h"
 #include "foundation/globals.h"
 #include "foundation/gridbind.h"
@@ -33,6 +35,120 @@ std::shared_ptr<db::Recordset> query(const QString& sql) {
     return nullptr;
   }
   return G.gConn->Execute(sql);
+}
+
+// The line statement's SIN columns read set-based, by their item-grid
+// column; column 19 repeats the quantity, the others start empty (or are
+// completed afterwards).
+constexpr std::pair<int, const char*> kLineColumns[] = {
+    {0, "RNo"},     {1, "ItemNo"},    {3, "VURNo"},     {6, "Unit"},     {7, "InQty"},   {8, "InPrice"},
+    {9, "InAmt"},   {10, "VURFlag"},  {11, "LTYPE"},    {12, "DSpec"},   {13, "UQty"},   {14, "UUnit"},
+    {15, "UserID"}, {16, "UpdUserID"}, {17, "FileDate"}, {18, "UpdDate"}, {20, "RcvQty"}, {23, "QryQty"}};
+
+void writeCompletion(FlexGrid& fg, int r, const QString& fixed, const VURInfo& material) {
+  fg.TextMatrix(r, itemcol::Fixed) = fixed;
+  fg.TextMatrix(r, itemcol::VURName) = material.VURName;
+  fg.TextMatrix(r, 5) = material.VURDscp;
+  fg.TextMatrix(r, itemcol::VURNo_S) = material.VURNo_S;
+  fg.TextMatrix(r, itemcol::MinBuy) = vb::Text(material.MinBuy);
+  fg.TextMatrix(r, itemcol::InTax) = vb::Text(material.InTax);
+}
+
+// The document's lines with their materials and quotation marks in one
+// statement; the grid then as FGLoad and the completion of each line leave
+// it. False, with the grid untouched, when the statement failed.
+bool showLinesSetBased(FlexGrid& fg, const QString& where, const QuotationSettings& quotation, const QString& d,
+                       const QString& s, const QString& p) {
+  const QString code = SqlTrim(QStringLiteral("l.VURNo"));
+  QStringList columns;
+  for (const auto& [col, name] : kLineColumns) columns << QStringLiteral("l.") + QString::fromLatin1(name);
+  QString sql = QStringLiteral(" Select ") + columns.join(QStringLiteral(", ")) + QStringLiteral(", ") +
+                VURInfoColumns(QStringLiteral("v"));
+  QString from = QStringLiteral(" From SIN l ") + QStringLiteral(" Left Join VUR v On v.VURNo = ") + code;
+  if (QuotationMarksRead(quotation)) {
+    sql += QStringLiteral(", qm.ForDept, qm.SuppForDept, qm.SuppGeneral");
+    from += QStringLiteral(" Left Join ") +
+            QuotationMarksTable(d, s, p, QStringLiteral("(Select ") + code + QStringLiteral(" From SIN l ") + where +
+                                             u')') +
+            QStringLiteral(" qm On qm.VURNo = ") + code;
+  }
+  auto rs = G.gConn->Execute(sql + from + where + QStringLiteral("  Order By l.ItemNo, l.RNo "));
+  if (!rs) return false;
+  struct Line {
+    QStringList cells;
+    VURInfo material;
+    QString fixed;
+  };
+  const int lineColumns = int(std::size(kItemColumns));
+  std::vector<Line> lines;
+  const VURInfoReader material(*rs);
+  const QuotationMarkReader mark(quotation, *rs);
+  for (; !rs->EOF(); rs->MoveNext()) {
+    Line line{QStringList(lineColumns), material.current(), mark.current()};
+    for (int i = 0; i < int(std::size(kLineColumns)); ++i)
+      line.cells[kLineColumns[i].first] = vb::Text(rs->Fields(i).Value());
+    line.cells[19] = line.cells[itemcol::InQty];
+    lines.push_back(std::move(line));
+  }
+  rs->Close();
+
+  fg.Redraw = flexRDNone;
+  fg.Rows = fg.FixedRows();
+  if (!lines.empty()) fg.Cols = lineColumns;
+  for (Line& line : lines) {
+    const int r = fg.Rows();
+    fg.AddItem(line.cells, r);
+    fg.RowData(r) = int(fgRowLoaded);
+  }
+  fg.Redraw = flexRDDirect;
+  if (fg.Rows() >= 2) fg.Row = 1;
+
+  fg.Redraw = flexRDNone;
+  for (int i = 0; i < int(lines.size()); ++i) {
+    const Line& line = lines[size_t(i)];
+    writeCompletion(fg, fg.FixedRows() + i, line.fixed, line.material);
+  }
+  fg.Redraw = flexRDDirect;
+  return true;
+}
+
+// The lines loaded as they are stored, then each completed by its own
+// look-up and quotation check. False after a failure (reported).
+bool showLinesOneByOne(fmBVR640& w, const QString& where, const QString& d, const QString& s, const QString& p) {
+  FlexGrid& fg = w.fgItem;
+  QStringList columns;
+  for (const char* c : kItemColumns) columns << QString::fromLatin1(c);
+  const QString sql =
+      QStringLiteral(" Select ") + columns.join(QStringLiteral(", ")) + QStringLiteral(" From SIN ") + where +
+      QStringLiteral("  Order By ItemNo ");
+  // FGLoad reports its own failure; a failed load leaves the grid as it was,
+  // which is why the caller must not keep it.
+  vb::Err().Clear();
+  FGLoad(fg, sql);
+  if (vb::Err().Number != 0) return false;
+
+  fg.Redraw = flexRDNone;
+  bool ok = true;
+  for (int i = fg.FixedRows(); i < fg.Rows() && ok; ++i) {
+    const QString c = fg.TextMatrix(i, itemcol::VURNo);
+    VURInfo material;
+    material.MinBuy = QString();
+    material.InTax = QString();
+    // The lookups report their own failures and leave the error set.
+    ok = GetVURInfo(c, material.VURName, material.VURDscp, material.VURNo_S, nullptr, nullptr, &material.MinBuy,
+                    &material.InTax);
+    if (!ok) break;
+    // The line keeps its stored price; only the quotation mark is wanted.
+    QString f;
+    Decimal price;
+    vb::Err().Clear();
+    w.CheckInuptVUR(d, s, p, c, price, f, false);
+    ok = vb::Err().Number == 0;
+    if (!ok) break;
+    writeCompletion(fg, i, f, material);
+  }
+  fg.Redraw = flexRDDirect;
+  return ok;
 }
 
 }  // namespace
@@ -119,48 +235,25 @@ bool fmBVR640::DataDispItem() {
   const QString d = DBDateSave(txtSInDate.Text);
   const QString s = vb::Trim(txtSuppNo.Text);
   const QString p = vb::Trim(txtDeptNo.Text);
-
-  QStringList columns;
-  for (const char* c : kItemColumns) columns << QString::fromLatin1(c);
-  const QString sql = QStringLiteral(" Select ") + columns.join(QStringLiteral(", ")) + QStringLiteral(" From SIN ") +
-                      QStringLiteral(" Where SInNo = ") + QuotStr(txtSInNo.Text()) + QStringLiteral("   And DeptNo = ") +
-                      QuotStr(txtDeptNo.Text()) + QStringLiteral("  Order By ItemNo ");
-  // FGLoad reports its own failure; a failed load leaves the grid as it was,
-  // which is why the caller must not keep it.
+  // The document's lines, their columns named through alias.
+  auto where = [this](const QString& alias) {
+    return QStringLiteral(" Where ") + alias + QStringLiteral("SInNo = ") + QuotStr(txtSInNo.Text()) +
+           QStringLiteral("   And ") + alias + QStringLiteral("DeptNo = ") + QuotStr(txtDeptNo.Text());
+  };
+  const QuotationSettings quotation{mvFixedPrice, mvVURLock, mvNoUpdatePrice, txtSlipType.Text, G.gsGrpID};
+  // Line by line only where the set-based reading cannot run: its statement
+  // fails before the grid is touched, and the line-by-line reading then meets
+  // the failure and reports it as it always has.
   vb::Err().Clear();
-  FGLoad(fgItem, sql);
-  if (vb::Err().Number != 0) return false;
-
-  fgItem.Redraw = flexRDNone;
-  bool ok = true;
-  for (int i = fgItem.FixedRows(); i < fgItem.Rows() && ok; ++i) {
-    const QString c = fgItem.TextMatrix(i, itemcol::VURNo);
-    QString name, dscp, supplierCode;
-    QVariant minBuy = QString(), inTax = QString();
-    // The lookups report their own failures and leave the error set.
-    ok = GetVURInfo(c, name, dscp, supplierCode, nullptr, nullptr, &minBuy, &inTax);
-    if (!ok) break;
-    // The line keeps its stored price; only the quotation mark is wanted.
-    QString f;
-    Decimal price;
+  if (!SetBasedReads() || !G.gConn || !showLinesSetBased(fgItem, where(QStringLiteral("l.")), quotation, d, s, p)) {
     vb::Err().Clear();
-    CheckInuptVUR(d, s, p, c, price, f, false);
-    ok = vb::Err().Number == 0;
-    if (!ok) break;
-    fgItem.TextMatrix(i, itemcol::Fixed) = f;
-    fgItem.TextMatrix(i, itemcol::VURName) = name;
-    fgItem.TextMatrix(i, 5) = dscp;
-    fgItem.TextMatrix(i, itemcol::VURNo_S) = supplierCode;
-    fgItem.TextMatrix(i, itemcol::MinBuy) = vb::Text(minBuy);
-    fgItem.TextMatrix(i, itemcol::InTax) = vb::Text(inTax);
+    if (!showLinesOneByOne(*this, where(QString()), d, s, p)) return false;
   }
-  fgItem.Redraw = flexRDDirect;
-  if (!ok) return false;
-
   RefreshHeaderTotals();
   fgItem.AutoSize(0, fgItem.Cols() - 1);
   return true;
 }
+
 
 void fmBVR640::DisplayFailed() {
   for (TextBox* box : {&txtSInNo, &txtSInDate, &txtDeptNo, &txtDeptName, &txtSuppNo, &txtSuppName, &txtSlipType,

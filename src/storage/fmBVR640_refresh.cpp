@@ -17,20 +17,27 @@
 
 namespace {
 
-// A sum of the document's lines, in the amount format; 0 when it has none.
-// False after a failed statement (the error left set).
-bool lineSum(const QString& sql, const char* field, QString& cell) {
-  auto rs = G.gConn ? G.gConn->Execute(sql) : nullptr;
+// The document's sums in the amount format, from one statement: the quantity
+// of the goods lines, the amount of all lines with the tax line; 0 for a sum
+// without lines. False after a failed statement (the error left set).
+bool lineSums(const QString& sinNo, const QString& deptNo, QString& qty, QString& amount) {
+  auto rs = G.gConn ? G.gConn->Execute(QStringLiteral(" Select Sum(Case When vurno <> 'TAX' Then INQTY End) as TQTY,") +
+                                       QStringLiteral(" Sum(InAmt) as TAmt From SIN   ") +
+                                       QStringLiteral(" Where SInNo = ") + QuotStr(sinNo) +
+                                       QStringLiteral("   And deptno = ") + QuotStr(deptNo))
+                    : nullptr;
   if (!rs) {
     if (!G.gConn) vb::Err().Raise(91, QStringLiteral("Object variable or With block variable not set"));
     return false;
   }
-  if (rs->EOF()) {
-    cell = QStringLiteral("0");
-  } else {
+  for (auto [field, cell] : {std::pair<const char*, QString*>{"TQTY", &qty}, {"Tamt", &amount}}) {
+    if (rs->EOF()) {
+      *cell = QStringLiteral("0");
+      continue;
+    }
     Decimal sum = Decimal::fromVariant(rs->Fields(QString::fromLatin1(field)).Value());
     if (!sum.isValid()) sum = Decimal();
-    cell = AmountText(sum, G.gsAmtFmt);
+    *cell = AmountText(sum, G.gsAmtFmt);
   }
   rs->Close();
   return true;
@@ -94,11 +101,8 @@ void fmBVR640::RefreshFGListRow() {
   fgList.TextMatrix(i, 7) = name;
   fgList.TextMatrix(i, 8) = txtInvNo.Text;
 
-  const QString sums = QStringLiteral(" Select Sum(INQTY) as TQTY,Sum(InAmt) as TAmt From SIN   ") +
-                       QStringLiteral(" Where SInNo = ") + QuotStr(sinNo) + QStringLiteral("   And deptno = ") +
-                       QuotStr(deptNo);
   QString qty, amount;
-  if (!lineSum(sums + QStringLiteral("   and vurno <> 'TAX' "), "TQTY", qty) || !lineSum(sums, "Tamt", amount)) {
+  if (!lineSums(sinNo, deptNo, qty, amount)) {
     ErrReport(QStringLiteral("RefreshFGListRow"));
     // The header record was not read again: an update must not run without it.
     DisplayFailed();

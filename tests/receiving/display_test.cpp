@@ -311,4 +311,28 @@ TEST_P(Display, AFailedDisplayEmptiesTheWindowUntilADisplaySucceeds) {
   }
 }
 
+// The lines, their materials and their quotation marks come in a fixed
+// number of statements, however many lines the document has.
+TEST_P(FixedPriceDisplay, StatementsDoNotGrowWithTheLines) {
+  fmBVR640& w = window();
+  auto statements = [&](int lines) {
+    Doc d;
+    d.sinNo = QStringLiteral("A01-260302-%1").arg(lines, 3, 10, QLatin1Char('0'));
+    d.sinDate = "2026/03/02";
+    for (int i = 1; i <= lines; ++i)
+      d.lines << Line(i, i % 2 ? "M001" : "M002", "1", "25", "25");
+    store(d);
+    w.fgList.Rows = 1;
+    w.fgList.AddItem(listRow(d));
+    w.fgList.Row = 1;
+    const unsigned long long before = db::StatementsRun();
+    w.DataDisp();
+    EXPECT_EQ(w.fgItem.Rows(), lines + 1);
+    EXPECT_EQ(w.fgItem.TextMatrix(lines, 21), lines % 2 ? "" : "Y");  // M002 is quoted
+    return db::StatementsRun() - before;
+  };
+  EXPECT_EQ(statements(200), statements(1));
+  EXPECT_TRUE(prompts.boxes().isEmpty());
+}
+
 }  // namespace

@@ -380,4 +380,26 @@ TEST_P(Refresh, ASavedDocumentShowsExactlyWhatWasSaved) {
                               "2024/03/18", "2024/03/19", "2024/04/10"}));
 }
 
+// Refreshing the row of a saved document sends as many statements for one
+// line as for two hundred.
+TEST_P(Refresh, StatementsDoNotGrowWithTheLines) {
+  fmBVR640& w = window();
+  auto statements = [&](int lines) {
+    Doc d = doc(QStringLiteral("A01-240301-%1").arg(lines, 3, 10, QLatin1Char('0')), "2024/03/01");
+    d.lines.clear();
+    for (int i = 1; i <= lines; ++i) d.lines << Line(i, "M001", "4", "25", "100");
+    w.SetADDNEWMODE();
+    typeHeader(w, d);
+    const QStringList rnos = store(d);
+    w.txtSInNo.Text = d.sinNo;
+    typeLines(w, d, rnos);
+    const unsigned long long before = db::StatementsRun();
+    w.RefreshFGListRow();
+    EXPECT_EQ(w.fgItem.Rows(), lines + 1);
+    return db::StatementsRun() - before;
+  };
+  EXPECT_EQ(statements(200), statements(1));
+  EXPECT_TRUE(prompts.boxes().isEmpty());
+}
+
 }  // namespace
