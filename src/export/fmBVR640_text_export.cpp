@@ -24,25 +24,6 @@ namespace {
 
 const QString kProc = QStringLiteral("fmBVR640_cmdExportCSV1_Click");
 
-// The window stays disabled under the hourglass while the lines are read and
-// written, and comes back however the command ends.
-class BusyWindow {
- public:
-  explicit BusyWindow(Form& f) : f_(f) {
-    f_.Enabled = false;
-    f_.MousePointer = vbHourglass;
-  }
-  ~BusyWindow() {
-    f_.Enabled = true;
-    f_.MousePointer = vbDefault;
-  }
-  BusyWindow(const BusyWindow&) = delete;
-  BusyWindow& operator=(const BusyWindow&) = delete;
-
- private:
-  Form& f_;
-};
-
 // A number column in the general number form: 12.50 → 12.5, 3.00 → 3.
 QString NumberField(db::Recordset& rs, const char* name) {
   return vb::CStr(vb::Val(vb::Text(rs.Fields(QString::fromLatin1(name)).Value())));

@@ -102,3 +102,13 @@ void DispElaMsg(Panel& ela, const QVariant& msg, int beeps) {
   prompter().Pause(200);
   ela.FloodPercent = 0;
 }
+
+BusyWindow::BusyWindow(Form& f) : f_(f) {
+  f_.Enabled = false;
+  f_.MousePointer = vbHourglass;
+}
+
+BusyWindow::~BusyWindow() {
+  f_.Enabled = true;
+  f_.MousePointer = vbDefault;
+}

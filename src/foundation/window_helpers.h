@@ -42,3 +42,16 @@ void ClearInputs(Form& frm);
 // pending events run, the beeps, a short pause, the flood bar empty again.
 // The caption stays until the next message.
 void DispElaMsg(Panel& ela, const QVariant& msg, int beeps = 2);
+
+// A long command's window: disabled under the hourglass while the object
+// lives, enabled with the normal pointer again however the command ends.
+class BusyWindow {
+ public:
+  explicit BusyWindow(Form& f);
+  ~BusyWindow();
+  BusyWindow(const BusyWindow&) = delete;
+  BusyWindow& operator=(const BusyWindow&) = delete;
+
+ private:
+  Form& f_;
+};

@@ -12,7 +12,9 @@
 // fmBVR380_browse.cpp (the query, the page toggle, the navigation and the
 // list's events), fmBVR380_picture.cpp (the picture and the store boxes),
 // fmBVR380_delete.cpp (the delete command), fmBVR380_renumber.cpp (a
-// material's number changed in every table that carries it).
+// material's number changed in every table that carries it),
+// fmBVR380_pos.cpp (the POS material lists), fmBVR380_stores.cpp (the store
+// assignment on the list page and the POS export settings).
 
 #include <QString>
 #include <QVariant>
@@ -21,6 +23,7 @@
 #include "platform/grid_widget.h"
 
 struct udtVUR;
+struct PosPriceRule;
 
 // The columns of the material list fgList: one per VUR column, in the order
 // of the list statement.
@@ -151,6 +154,11 @@ class fmBVR380 : public Form {
 
   // Page 1: the material list.
   FlexGridControl fgList{fraPage1, "fgList"};
+  // The store assignment of the list's rows.
+  CheckBox checkAllStore{fraPage1, "checkAllStore"};
+  CheckBox checkAllVUR{fraPage1, "checkAllVUR"};
+  CommandButton cmdToStore{fraPage1, "cmdToStore"};
+  CommandButton cmdClearSetting{fraPage1, "cmdClearSetting"};
 
   // Page 2: renumbering and the POS material lists.
   Frame fraRenumber{fraPage2, "fraRenumber"};
@@ -162,12 +170,15 @@ class fmBVR380 : public Form {
   CommandButton cmdUpdCheck{fraRenumber, "cmdUpdCheck"};
   ControlArray<Label> lblRenumberNote{fraRenumber, "lblRenumberNote", 0, 1};
   Frame fraPOS{fraPage2, "fraPOS"};
+  Label lblTextDir{fraPOS, "lblTextDir"};
   TextBox TextDir{fraPOS, "TextDir"};
   CheckBox checkNoPrice{fraPOS, "checkNoPrice"};
   CheckBox checkMatPriceBySupp_PO{fraPOS, "checkMatPriceBySupp_PO"};
   CheckBox checkBuySuppNo{fraPOS, "checkBuySuppNo"};
   CommandButton cmdVURMatList{fraPOS, "cmdVURMatList"};
   CommandButton cmdGeVURMatList{fraPOS, "cmdGeVURMatList"};
+  // Never shown: the POS materials of the per-store lists.
+  FlexGridControl fgTemp{fraPage2, "fgTemp"};
 
   // ---- Command bar
   Panel elaCmd{this, "elaCmd"};
@@ -292,6 +303,17 @@ class fmBVR380 : public Form {
   // Whether a picture name is a bare file name, as the folder is joined to it.
   static bool IsPictureName(const QString& name);
 
+  // ---- The POS material lists and the store assignment
+  void cmdGeVURMatList_Click();
+  void cmdVURMatList_Click();
+  void cmdToStore_Click();
+  void cmdClearSetting_Click();
+  void checkNoPrice_Click();
+  void checkMatPriceBySupp_PO_Click();
+  void checkBuySuppNo_Click();
+  void TextDir_DblClick();
+  void TextDir_Validate(bool& Cancel);
+
   // ---- Entry rules of the boxes
   void txtLType_DblClick();
   void txtLType_KeyDown(int& KeyCode, int Shift);
@@ -335,6 +357,18 @@ class fmBVR380 : public Form {
   // The list rows of the material of record number rno loaded again, and
   // the boxes when they show it.
   void FollowRenumber(const QString& rno, const QString& newNo);
+
+  void bindPosLists();
+  void bindStoreAssignment();
+  // The start of both POS list commands from the folder on: the folder
+  // (created when missing), the price rule and, for the quotation prices, the
+  // picked day as a date literal. False when the command ends there.
+  bool PosListStart(QString& folder, PosPriceRule& rule, QString& dayLiteral);
+  // The chosen rows (every row with checkAllVUR) marked with dspec and the
+  // store code, in the table, the list and the boxes of the record shown.
+  void MarkListRows(const QString& dspec, const QString& store, const QString& procName);
+  // The option box's state under its key of the settings store.
+  void SaveOption(CheckBox& box, const QString& key);
   // The Home, End, Page Up and Page Down keys of the window.
   void ListKeyDown(int KeyCode);
   // One move of the list's current row; at the boundary the notice instead.

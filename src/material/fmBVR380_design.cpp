@@ -50,6 +50,8 @@ fmBVR380::fmBVR380() : Form("fmBVR380") {
   bindFieldRules();
   bindListEvents();
   bindPictureAndStore();
+  bindPosLists();
+  bindStoreAssignment();
 }
 
 void fmBVR380::Design() {
@@ -152,8 +154,9 @@ void fmBVR380::Design() {
 
   fraPOS.Move(6600, 150, 6600, 3300);
   fraPOS.Caption = "POS 物料檔";
-  TextDir.Move(150, 450, 6300, kBoxHeight);
-  TextDir.ToolTipText = "檔案存放目錄：";
+  lblTextDir.Move(150, 480, 1500, 300);
+  lblTextDir.Caption = "檔案存放目錄：";
+  TextDir.Move(1650, 450, 4800, kBoxHeight);
   checkNoPrice.Move(150, 900, 6300, 330);
   checkNoPrice.Caption = "不轉出物料單價";
   checkMatPriceBySupp_PO.Move(150, 1290, 6300, 330);
@@ -164,6 +167,15 @@ void fmBVR380::Design() {
   cmdGeVURMatList.Caption = "開始轉檔";
   cmdVURMatList.Move(3300, 2250, 3150, 510);
   cmdVURMatList.Caption = "開始轉檔   (指定店別使用的物料)";
+  fgTemp.Visible = false;
+
+  checkAllStore.Caption = "所有分店";
+  checkAllVUR.Caption = "所有物料";
+  cmdToStore.Caption = "設定要下載到分店的物料";
+  cmdClearSetting.Caption = "清除設定";
+  // They act on the list: a folder typed on the other page stays unchecked.
+  cmdToStore.CausesValidation = false;
+  cmdClearSetting.CausesValidation = false;
 }
 
 void fmBVR380::layoutBoxes() {
@@ -256,7 +268,13 @@ void fmBVR380::Form_Resize() {
   const double w = std::max(3000.0, double(elaMain.Width) - 120);
   const double h = std::max(3000.0, double(elaMain.Height) - 120);
   tabPage.Move(60, 60, w, h);
-  fgList.Move(60, 60, std::max(1000.0, w - 240), std::max(1000.0, h - 600));
+  fgList.Move(60, 60, std::max(1000.0, w - 240), std::max(1000.0, h - 1140));
+  // The store assignment under the list.
+  const double y = double(fgList.Top) + double(fgList.Height) + 90;
+  checkAllStore.Move(60, y + 60, 1500, 330);
+  checkAllVUR.Move(1620, y + 60, 1500, 330);
+  cmdToStore.Move(3240, y, 3000, 450);
+  cmdClearSetting.Move(6360, y, 1500, 450);
   const double right = elaStatus.Width;
   cmdExit.Left = std::max(12240.0, right - 1410);
   lblStatus.Left = double(cmdExit.Left) - 1860;
