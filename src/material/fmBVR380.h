@@ -10,9 +10,7 @@
 // transactions), fmBVR380_fields.cpp (the entry rules of the boxes),
 // fmBVR380_list.cpp (the list layout, the display of a record, the row reload),
 // fmBVR380_browse.cpp (the query, the page toggle, the navigation and the
-// list's events), fmBVR380_picture.cpp (the picture and the store boxes),
-// fmBVR380_pos.cpp (the POS material lists), fmBVR380_stores.cpp (the store
-// assignment on the list page and the POS export settings).
+// list's events), fmBVR380_picture.cpp (the picture and the store boxes).
 
 #include <QString>
 #include <QVariant>
@@ -288,7 +286,8 @@ class fmBVR380 : public Form {
   // Whether a picture name is a bare file name, as the folder is joined to it.
   static bool IsPictureName(const QString& name);
 
-  // ---- The POS material lists and the store assignment
+  // ---- The POS material lists (fmBVR380_pos.cpp), the store assignment and
+  // the settings of the lists (fmBVR380_stores.cpp)
   void cmdGeVURMatList_Click();
   void cmdVURMatList_Click();
   void cmdToStore_Click();
@@ -333,17 +332,6 @@ class fmBVR380 : public Form {
   void bindFieldRules();
   void bindListEvents();
   void bindPictureAndStore();
-  void bindPosLists();
-  void bindStoreAssignment();
-  // The start of both POS list commands from the folder on: the folder
-  // (created when missing), the price rule and, for the quotation prices, the
-  // picked day as a date literal. False when the command ends there.
-  bool PosListStart(QString& folder, PosPriceRule& rule, QString& dayLiteral);
-  // The chosen rows (every row with checkAllVUR) marked with dspec and the
-  // store code, in the table, the list and the boxes of the record shown.
-  void MarkListRows(const QString& dspec, const QString& store, const QString& procName);
-  // The option box's state under its key of the settings store.
-  void SaveOption(CheckBox& box, const QString& key);
   // The Home, End, Page Up and Page Down keys of the window.
   void ListKeyDown(int KeyCode);
   // One move of the list's current row; at the boundary the notice instead.
@@ -363,6 +351,17 @@ class fmBVR380 : public Form {
   QString RecordCounter();
   // The boxes with the leave check, in tab order.
   std::vector<TextBox*> numberBoxes();
+  void bindPosLists();
+  void bindStoreAssignment();
+  // The start of both POS list commands from the folder on: the folder
+  // (created when missing), the price rule and, for the quotation prices, the
+  // picked day as a date literal. False when the command ends there.
+  bool PosListStart(QString& folder, PosPriceRule& rule, QString& dayLiteral);
+  // The chosen rows (every row with checkAllVUR) marked with dspec and the
+  // store code, in the table, the list and the boxes of the record shown.
+  void MarkListRows(const QString& dspec, const QString& store, const QString& procName);
+  // The option box's state under its key of the settings store.
+  void SaveOption(CheckBox& box, const QString& key);
   // Set by DataCheck when a number box was refused: the confirm then stays
   // open for the correction instead of failing the save.
   bool mbNumberRefused = false;
