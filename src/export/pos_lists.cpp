@@ -24,7 +24,7 @@ bool eachRow(const QString& sql, Fn&& fn) {
   if (!rs) return false;
   if (rs->State() != db::adStateOpen) {
     rs->EOF();  // leaves the error of a statement that returned no rows
-    return vb::Err().Number == 0;
+    return false;
   }
   for (; !rs->EOF(); rs->MoveNext()) fn(*rs);
   rs->Close();

@@ -268,9 +268,9 @@ void fmBVR380::Form_Resize() {
   const double w = std::max(3000.0, double(elaMain.Width) - 120);
   const double h = std::max(3000.0, double(elaMain.Height) - 120);
   tabPage.Move(60, 60, w, h);
-  fgList.Move(60, 60, std::max(1000.0, w - 240), std::max(1000.0, h - 1140));
   // The store assignment under the list.
-  const double y = double(fgList.Top) + double(fgList.Height) + 90;
+  const double y = std::max(1200.0, double(fraPage1.Height) - 540);
+  fgList.Move(60, 60, std::max(1000.0, w - 240), y - 150);
   checkAllStore.Move(60, y + 60, 1500, 330);
   checkAllVUR.Move(1620, y + 60, 1500, 330);
   cmdToStore.Move(3240, y, 3000, 450);

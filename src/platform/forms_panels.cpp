@@ -1,9 +1,11 @@
 #include "platform/forms_panels.h"
 
+#include <QList>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QStackedWidget>
 #include <QTabBar>
+#include <algorithm>
 #include <qdrawutil.h>
 
 #include "platform/forms_runtime.h"
@@ -89,9 +91,15 @@ void Panel::ApplyColors() {
 void Panel::LayoutDocked(QWidget* container) {
   if (!container) return;
   QRect free = container->rect();
+  // The edges first, whatever their order: a filling panel takes what they leave.
+  QList<PanelWidget*> docked;
   for (QObject* o : container->children()) {
     auto* w = dynamic_cast<PanelWidget*>(o);
     if (!w || w->isHidden()) continue;
+    docked.append(w);
+  }
+  std::stable_partition(docked.begin(), docked.end(), [](PanelWidget* w) { return w->align() != 5; });
+  for (PanelWidget* w : docked) {
     const int a = w->align();
     QRect r;
     switch (a) {
