@@ -12,7 +12,9 @@
 // fmBVR380_browse.cpp (the query, the page toggle, the navigation and the
 // list's events), fmBVR380_picture.cpp (the picture and the store boxes),
 // fmBVR380_delete.cpp (the delete command), fmBVR380_renumber.cpp (a
-// material's number changed in every table that carries it).
+// material's number changed in every table that carries it),
+// fmBVR380_print.cpp (the list print, the quotation request, the receiving
+// history and the buy-price window).
 
 #include <QString>
 #include <QVariant>
@@ -182,6 +184,8 @@ class fmBVR380 : public Form {
   CommandButton cmdNext{elaCmd, "cmdNext"};
   CommandButton cmdLast{elaCmd, "cmdLast"};
   CommandButton cmdFixBuyPrice{elaCmd, "cmdFixBuyPrice"};
+  CommandButton cmdQrySIn{elaCmd, "cmdQrySIn"};
+  CommandButton cmdSuppQuotForm{elaCmd, "cmdSuppQuotForm"};
   CommandButton cmdExec{elaCmd, "cmdExec"};
   CommandButton cmdCancel{elaCmd, "cmdCancel"};
 
@@ -281,6 +285,12 @@ class fmBVR380 : public Form {
   // Whether the list holds at least one material (row 0 is the header).
   bool HasRecords();
 
+  // ---- Print, quotation request, receiving history, buy prices
+  void cmdPrint_Click();
+  void cmdQrySIn_Click();
+  void cmdSuppQuotForm_Click();
+  void cmdFixBuyPrice_Click();
+
   // ---- The picture and the store
   void Image1_Click();
   void Image1_DblClick();
@@ -327,6 +337,10 @@ class fmBVR380 : public Form {
   void bindListEvents();
   void bindPictureAndStore();
   void bindRenumber();
+  void bindPrintCommands();
+  // The end of a list print: marks cleared, captions sorting again, browse
+  // mode, and the outcome on the message bar.
+  void ListPrintDone(bool printed);
   // The delete after its questions; false when it emptied the list (the
   // initial mode then keeps the delete button off).
   bool DeleteShown();
