@@ -23,6 +23,7 @@
 namespace {
 
 constexpr int kYellow = 65535;
+constexpr int kErrFormShown = 400;  // a window already up cannot be shown modally
 
 // The request's table. The supplier-code column has no alignment of its own
 // in the form; the page printer wants one, and left is what it prints as.
@@ -142,7 +143,10 @@ void fmBVR380::cmdSuppQuotForm_Click() {
   p.Paragraph(note);
   frm.AddFGLine(note);
   p.EndDoc();
+  vb::Err().Clear();
   frm.Show(vbModal);
+  // Only the show itself is this command's to report; the preview reports its own.
+  if (vb::Err().Number == kErrFormShown) ErrReport(QStringLiteral("fmBVR380_cmdSuppQuotForm_Click"));
 }
 
 // ---- The buy prices --------------------------------------------------------------

@@ -80,10 +80,9 @@ void fmFixBuyPrice::InitForm() {
   fgList.Rows = 1;
   fgList.FormatString = QStringLiteral("RNO|編號|名稱|單價");
   const int widths[] = {1500, 1500, 3000, 2000};
-  for (int c = 0; c < 4; ++c) {
-    fgList.ColWidth(c) = widths[c];
-    fgList.FixedAlignment(c) = flexAlignCenterCenter;
-  }
+  for (int c = 0; c < 4; ++c) fgList.ColWidth(c) = widths[c];
+  // The captions alone are centred; the fixed code and name keep their column's alignment.
+  fgList.Cell(flexcpAlignment, 0, 0, 0, kPrice) = flexAlignCenterCenter;
   fgList.ColHidden(kRNo) = true;
   fgList.ColAlignment(kVURNo) = flexAlignLeftCenter;
   fgList.ColAlignment(kVURName) = flexAlignLeftCenter;
@@ -115,7 +114,9 @@ void fmFixBuyPrice::cmdQry_Click() {
   // A refused statement is reported by the loader and leaves the grid as it was.
   G.gvSQL = QStringLiteral("Select rno , VURNo , VURName , ") + PriceColumn() + QStringLiteral(" From VUR ") + where +
             QStringLiteral(" Order by VURNo ");
-  FGLoad(fgList, G.gvSQL);
+  // The price is the one cell to type in: it is current, as the grid would
+  // have it past its fixed columns.
+  if (FGLoad(fgList, G.gvSQL)) fgList.Col = kPrice;
 }
 
 void fmFixBuyPrice::cmdFindVUR_Click() {

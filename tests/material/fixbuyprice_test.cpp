@@ -62,6 +62,7 @@ TEST_P(FixBuyPrice, EachPriceIsWrittenAsItsCellIsLeft) {
     EXPECT_EQ(rows(w), QStringList({"M001|高麗菜|25", "M002|雞蛋|700", "M003|舊醬料|80", "M004|白米|1150"}));
     EXPECT_TRUE(w.fgList.ColHidden(0));
     EXPECT_EQ(w.fgList.Row(), 1);
+    EXPECT_EQ(w.fgList.Col(), kPrice);
 
     // Blanks around the number: written as the number, the cell as typed,
     // and Enter goes on to the next material.
