@@ -14,7 +14,9 @@
 // fmBVR380_delete.cpp (the delete command), fmBVR380_renumber.cpp (a
 // material's number changed in every table that carries it),
 // fmBVR380_pos.cpp (the POS material lists), fmBVR380_stores.cpp (the store
-// assignment on the list page and the POS export settings).
+// assignment on the list page and the POS export settings),
+// fmBVR380_print.cpp (the list print, the quotation request, the receiving
+// history and the buy-price window).
 
 #include <QString>
 #include <QVariant>
@@ -193,6 +195,8 @@ class fmBVR380 : public Form {
   CommandButton cmdNext{elaCmd, "cmdNext"};
   CommandButton cmdLast{elaCmd, "cmdLast"};
   CommandButton cmdFixBuyPrice{elaCmd, "cmdFixBuyPrice"};
+  CommandButton cmdQrySIn{elaCmd, "cmdQrySIn"};
+  CommandButton cmdSuppQuotForm{elaCmd, "cmdSuppQuotForm"};
   CommandButton cmdExec{elaCmd, "cmdExec"};
   CommandButton cmdCancel{elaCmd, "cmdCancel"};
 
@@ -292,6 +296,12 @@ class fmBVR380 : public Form {
   // Whether the list holds at least one material (row 0 is the header).
   bool HasRecords();
 
+  // ---- Print, quotation request, receiving history, buy prices
+  void cmdPrint_Click();
+  void cmdQrySIn_Click();
+  void cmdSuppQuotForm_Click();
+  void cmdFixBuyPrice_Click();
+
   // ---- The picture and the store
   void Image1_Click();
   void Image1_DblClick();
@@ -349,6 +359,10 @@ class fmBVR380 : public Form {
   void bindListEvents();
   void bindPictureAndStore();
   void bindRenumber();
+  void bindPrintCommands();
+  // The end of a list print: marks cleared, captions sorting again, browse
+  // mode, and the outcome on the message bar.
+  void ListPrintDone(bool printed);
   // The delete after its questions; false when it emptied the list (the
   // initial mode then keeps the delete button off).
   bool DeleteShown();

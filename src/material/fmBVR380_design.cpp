@@ -52,6 +52,8 @@ fmBVR380::fmBVR380() : Form("fmBVR380") {
   bindPictureAndStore();
   bindPosLists();
   bindStoreAssignment();
+
+  bindPrintCommands();
 }
 
 void fmBVR380::Design() {
@@ -111,7 +113,11 @@ void fmBVR380::Design() {
   y += 1080;
   cmdFixBuyPrice.Move(120, y, 1380, 450);
   cmdFixBuyPrice.Caption = "修改單價";
-  y += 720;
+  cmdQrySIn.Move(120, y + 510, 1380, 450);
+  cmdQrySIn.Caption = "&I 進貨明細";
+  cmdSuppQuotForm.Move(120, y + 1020, 1380, 450);
+  cmdSuppQuotForm.Caption = "詢價單";
+  y += 1740;
   cmdExec.Move(120, y, 1380, 510);
   cmdExec.Caption = "&Y確認";
   cmdCancel.Move(120, y + 570, 1380, 510);

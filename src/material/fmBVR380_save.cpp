@@ -135,12 +135,7 @@ void fmBVR380::cmdExec_Click() {
       cmdExec.Enabled = true;
     }
   } else if (mvMode == u"PRINTCFGMODE") {
-    const bool printed = PrintReport(fgList, std::nullopt, std::nullopt, 10);
-    elaMsg.Caption = LocalMsg(printed ? QStringLiteral("PrintOK") : QStringLiteral("ErrorPrint"));
-    ReturnPrintField(fgList);
-    fgList.ExplorerBar = flexExSort;
-    G.gbPrintFieldMode = false;
-    SetBrowseMode();
+    ListPrintDone(PrintReport(fgList, std::nullopt, std::nullopt, 10));
   } else {
     cmdExec.Enabled = true;
   }

@@ -1,7 +1,6 @@
 // The material window's list at work, on its own and driven by clicks and
 // keys: the query through the conditions window, the navigation buttons and
 // keys, the row changes, the caption clicks, and the way back to the boxes.
-#include <QHeaderView>
 #include <functional>
 
 #include "dialogs/dialogs_testing.h"
@@ -65,12 +64,6 @@ class MaterialList : public MaterialWindowTest {
     return out;
   }
   static void key(fmBVR380& f, Qt::Key k) { PressKey(f, k); }
-  static void clickCaption(FlexGridControl& g, int col) {
-    QHeaderView* header = g.view()->horizontalHeader();
-    const QPoint at(header->sectionViewportPosition(col) + header->sectionSize(col) / 2, header->height() / 2);
-    QTest::mouseClick(header->viewport(), Qt::LeftButton, {}, at);
-    QCoreApplication::processEvents();
-  }
 };
 
 TEST_P(MaterialList, AQueryListsTheMatchingMaterialsAndShowsTheFirst) {
@@ -257,14 +250,14 @@ TEST_P(MaterialList, CaptionClicksMarkPrintColumnsOrSort) {
   fmBVR380& f = queried();
   f.SetPrintCfgMode();
   G.gbPrintFieldMode = true;
-  clickCaption(f.fgList, vlVURName);
+  ClickCaption(f.fgList, vlVURName);
   EXPECT_EQ(f.fgList.ColKey(vlVURName), "RPT");
   EXPECT_EQ(f.fgList.Cell(flexcpForeColor, 0, vlVURName)().toLongLong(), 255);
   EXPECT_EQ(f.fgList.TextMatrix(1, vlVURNo), "M01");  // not sorted
   f.cmdCancel_Click();
 
   ClickCell(f.fgList, 5, vlVURNo);
-  clickCaption(f.fgList, vlVURName);
+  ClickCaption(f.fgList, vlVURName);
   EXPECT_EQ(f.fgList.TextMatrix(1, vlVURNo), "M25");  // 物料01 first
   EXPECT_EQ(f.fgList.TextMatrix(25, vlVURNo), "M07");  // 雞蛋 last
   EXPECT_EQ(f.fgList.Row(), 1);

@@ -3,6 +3,7 @@
 // own connection, and a workstation with the material window on a fresh
 // database of each engine.
 
+#include <QHeaderView>
 #include <QMap>
 #include <QString>
 #include <QVariant>
@@ -45,6 +46,15 @@ inline VurRow ReadVUR(const QString& vurNo) {
 inline QString CellText(const QVariant& v) {
   if (vb::IsDateValue(v)) return vb::CStr(v);
   return vb::Text(v);
+}
+
+// A click on the caption of a grid's column, as the user makes it.
+inline void ClickCaption(FlexGridControl& g, int col) {
+  if (g.Rows() > g.FixedRows()) g.ShowCell(g.FixedRows(), col);
+  QHeaderView* header = g.view()->horizontalHeader();
+  const QPoint at(header->sectionViewportPosition(col) + header->sectionSize(col) / 2, header->height() / 2);
+  QTest::mouseClick(header->viewport(), Qt::LeftButton, {}, at);
+  QCoreApplication::processEvents();
 }
 
 inline int CountVUR() {
