@@ -1,22 +1,28 @@
 // The FTP upload: stored byte for byte into a nested folder in active mode
 // and binary, the step each refusal ends in (on the loopback server that
-// scripts/test starts), line breaks refused before anything is sent, and
-// a server that stops answering at each step.
+// scripts/test starts), line breaks refused before anything is sent, a
+// server that stops answering at each step, and the test server still
+// serving a session opened while an active-mode upload ended.
 #include <gtest/gtest.h>
 
+#include <curl/curl.h>
 #include <arpa/inet.h>
 #include <netinet/in.h>
 #include <poll.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <QByteArray>
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
 #include <QRegularExpression>
 #include <atomic>
+#include <cstdio>
 #include <functional>
+#include <string>
 #include <thread>
+#include <utility>
 
 #include "platform/net.h"
 #include "platform/text.h"
@@ -141,6 +147,77 @@ TEST_F(FtpUpload, EachRefusalEndsInItsStep) {
     EXPECT_FALSE(r.detail.contains(testftp::Password()));
   }
   EXPECT_FALSE(QFile::exists(testftp::Root() + "/" + folder + "/refused.DD"));
+}
+
+// A control connection to a listener of the test server, spoken to by hand.
+class RawSession {
+ public:
+  explicit RawSession(const testftp::Listener& at) : fd_(::socket(AF_INET, SOCK_STREAM, 0)) {
+    sockaddr_in a{};
+    a.sin_family = AF_INET;
+    a.sin_port = htons(at.port);
+    ::inet_pton(AF_INET, qPrintable(at.host), &a.sin_addr);
+    if (::connect(fd_, reinterpret_cast<sockaddr*>(&a), sizeof a) != 0) ::close(std::exchange(fd_, -1));
+  }
+  ~RawSession() {
+    if (fd_ >= 0) ::close(fd_);
+  }
+  // The first line of the next reply; empty when none comes within ten seconds.
+  std::string reply() {
+    pollfd p{fd_, POLLIN, 0};
+    for (size_t end; (end = buffer_.find("\r\n")) == std::string::npos;) {
+      char chunk[512];
+      const ssize_t n = fd_ >= 0 && ::poll(&p, 1, 10000) > 0 ? ::recv(fd_, chunk, sizeof chunk, 0) : 0;
+      if (n <= 0) return {};
+      buffer_.append(chunk, n);
+    }
+    const size_t end = buffer_.find("\r\n");
+    const std::string line = buffer_.substr(0, end);
+    buffer_.erase(0, end + 2);
+    return line;
+  }
+  std::string command(const std::string& line) {
+    const std::string sent = line + "\r\n";
+    if (fd_ >= 0) ::send(fd_, sent.data(), sent.size(), MSG_NOSIGNAL);
+    return reply();
+  }
+
+ private:
+  int fd_;
+  std::string buffer_;
+};
+
+TEST_F(FtpUpload, ASessionEndingAfterAnActiveModeStoreLeavesTheOtherSessionsServed) {
+  BVR_REQUIRE_FTP();
+  // Once its data connection is done, the server must forget the fd number
+  // of it: a session opened meanwhile may have been given that number, and
+  // the storing session's end must not take it off the server's loop.
+  const QString folder = testftp::FreshFolder("net");
+  const QByteArray url = "ftp://" + testftp::Main().host.toUtf8() + ':' + QByteArray::number(testftp::Main().port) +
+                         '/' + folder.toUtf8() + "/stored.DD";
+  const QByteArray user = testftp::User().toUtf8();
+  const QByteArray password = testftp::Password().toUtf8();
+  FILE* content = std::fopen(qPrintable(local), "rb");
+  ASSERT_NE(content, nullptr);
+  CURL* storing = curl_easy_init();
+  ASSERT_NE(storing, nullptr);
+  curl_easy_setopt(storing, CURLOPT_URL, url.constData());
+  curl_easy_setopt(storing, CURLOPT_USERNAME, user.constData());
+  curl_easy_setopt(storing, CURLOPT_PASSWORD, password.constData());
+  curl_easy_setopt(storing, CURLOPT_PROXY, "");
+  curl_easy_setopt(storing, CURLOPT_FTPPORT, "-");
+  curl_easy_setopt(storing, CURLOPT_UPLOAD, 1L);
+  curl_easy_setopt(storing, CURLOPT_READDATA, content);
+  const CURLcode stored = curl_easy_perform(storing);  // the session stays open in the handle
+
+  RawSession other(testftp::Main());
+  const std::string greeting = other.reply();
+  curl_easy_cleanup(storing);  // QUIT: the storing session ends
+  std::fclose(content);
+  ASSERT_EQ(stored, CURLE_OK) << curl_easy_strerror(stored);
+  ASSERT_EQ(greeting.substr(0, 4), "220 ");
+  ASSERT_EQ(other.command("USER " + user.toStdString()).substr(0, 4), "331 ");
+  EXPECT_EQ(other.command("QUIT").substr(0, 4), "221 ");
 }
 
 // A server on loopback that answers the commands of one upload and stops
