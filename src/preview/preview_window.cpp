@@ -238,9 +238,7 @@ void PreviewWindow::cmdPrintPage_Click() {
 void PreviewWindow::cmdSetupPrinter_Click() {
   if (vsp->PageCount() == 0) return;
   if (!vsp->PrintDialog()) return;
-  const bool done = style_.setupPrintsAll ? printPages(1, vsp->PageCount())
-                                          : printPages(vsp->FromPage(), vsp->ToPage());
-  if (!done) ErrReport(procName("cmdSetupPrinter_Click"));
+  if (!printPages(vsp->FromPage(), vsp->ToPage())) ErrReport(procName("cmdSetupPrinter_Click"));
 }
 
 // ---- navigation, zoom, closing ------------------------------------------------------

@@ -35,7 +35,6 @@ struct PreviewStyle {
   bool reportReset = false;        // the reset also sets line spacing, margins, font, zoom...
   QString separators = "|;";       // table separators of the reset
   QString resetFont;               // font name of the report settings
-  bool setupPrintsAll = false;     // the printer dialog's range is not used
   bool saveDocAtDesign = false;    // cmdSaveDoc visible before any reset
   double saveDocLeft = 5850, saveDocWidth = 840;  // report windows differ
   double printPageLeft = 6690, printLeft = 7980;

@@ -109,28 +109,27 @@ TEST_F(PreviewShell, FailedPrintAllIsReportedAndTheButtonComesBack) {
   EXPECT_EQ(prompts.boxes().size(), 1);
 }
 
-TEST_F(PreviewShell, PrinterDialogRangeOnlyWhereTheWindowUsesIt) {
+TEST_F(PreviewShell, PrinterDialogPrintsTheChosenRangeOnEveryWindow) {
   auto pick2to3 = [](PrintDialogRequest& r) {
     r.fromPage = 2;
     r.toPage = 3;
     return true;
   };
-  struct Case {
-    PreviewWindow* frm;
-    int pages;
-  };
   frmVSPBlankLogo logo;
-  const Case cases[] = {{&DefaultInstance<frmVSPBlank>(), 2}, {&DefaultInstance<frmPrintQ>(), 2},
-                        {&DefaultInstance<frmPrint>(), 2},    {&DefaultInstance<frmPrintSign>(), 2},
-                        {&logo, 4}};
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.frm->Name().toStdString());
-    DrawPages(*c.frm, 4);
-    c.frm->vsp->setOutputFileName(pdf());
+  for (PreviewWindow* frm : std::initializer_list<PreviewWindow*>{
+           &DefaultInstance<frmVSPBlank>(), &DefaultInstance<frmPrintQ>(), &DefaultInstance<frmPrint>(),
+           &DefaultInstance<frmPrintSign>(), &logo}) {
+    SCOPED_TRACE(frm->Name().toStdString());
+    DrawPages(*frm, 4);
+    frm->vsp->setOutputFileName(pdf());
     QFile::remove(pdf());
     prompts.answerPrint(pick2to3);
-    c.frm->cmdSetupPrinter_Click();
-    EXPECT_EQ(PdfPageCount(pdf()), c.pages);
+    frm->cmdSetupPrinter_Click();
+    EXPECT_EQ(PdfPageCount(pdf()), 2);
+    const QString text = ToolOutput("pdftotext", {pdf(), "-"});
+    EXPECT_TRUE(text.contains(QStringLiteral("第2頁")) && text.contains(QStringLiteral("第3頁")) &&
+                !text.contains(QStringLiteral("第1頁")))
+        << text.toStdString();
   }
 
   // A cancelled dialog prints nothing; a document without pages shows none.
