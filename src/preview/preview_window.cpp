@@ -268,7 +268,9 @@ void PreviewWindow::cmdExit_Click() { Hide(); }
 
 void PreviewWindow::cmdSaveDoc_Click() {
   FileDialogRequest request;
-  request.fileName = fvHeader.isEmpty() ? sys::ExeName() + QStringLiteral("報表輸出") : fvHeader;
+  // The title may be database text: only what a file name can hold is proposed.
+  const QString proposed = CleanFileName(fvHeader);
+  request.fileName = IsFileNamePart(proposed) ? proposed : sys::ExeName() + QStringLiteral("報表輸出");
   request.filter = kCsvFilter;
   const QString file = prompter().GetSaveFileName(request);
   if (file.isEmpty()) return;

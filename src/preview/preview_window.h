@@ -15,6 +15,9 @@
 // Choices made for this program, kept here:
 // - The CSV save writes only when the user confirmed the save dialog, to the
 //   name chosen there (nothing is added to it); a cancel writes nothing.
+//   Its dialog proposes fvHeader without the characters a file name cannot
+//   hold (the program's name when nothing is left), since a title can be
+//   database text.
 // - The title-bar close hides the window like cmdExit, so a shared window and
 //   its document are never dropped under a caller.
 // - The shadow grid is never shown.

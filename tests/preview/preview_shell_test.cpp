@@ -375,6 +375,15 @@ TEST_F(PreviewShell, SaveButtonWritesOnlyAConfirmedName) {
   EXPECT_EQ(prompts.fileDialogs()[1].request.fileName, "採購訂貨單");
   EXPECT_EQ(readFile(chosen), QByteArray("a,b\r\n"));
 
+  // A title holding what a file name cannot: the proposal leaves it out.
+  const std::pair<const char*, const char*> proposals[] = {
+      {"總店/進貨\\單:*?\"<>|\t", "總店進貨單"}, {"../..", "...."}, {"/", "BVR640報表輸出"}, {"..", "BVR640報表輸出"}};
+  for (const auto& [header, proposed] : proposals) {
+    frm.fvHeader = QString::fromUtf8(header);
+    frm.cmdSaveDoc_Click();
+    EXPECT_EQ(prompts.fileDialogs().last().request.fileName, QString::fromUtf8(proposed)) << header;
+  }
+
   // A name that cannot be written: reported, and the old file stays whole.
   prompts.answerSaveFile(dir.filePath("missing/list.csv"));
   frm.cmdSaveDoc_Click();
