@@ -1,7 +1,8 @@
 // The catering purchase order on a new logo preview shown modally: its own
 // guards, the paging into 30 numbered rows, the columns of either edition,
 // the restaurant and supplier block with the dates, the footer, the logo from
-// the DAT folder, the CSV it offers, a failing header, and the order as PDF.
+// the DAT folder, the CSV it offers, a failing header, and the order as PDF,
+// whole or the pages chosen in the printer dialog.
 #include <QDir>
 #include <QFile>
 #include <QImage>
@@ -474,6 +475,23 @@ TEST_P(Catering, LongOrderAsPdfHasTheHeaderOnBothPages) {
     EXPECT_TRUE(text.contains(QStringLiteral("總店001進貨"))) << page;
   }
   EXPECT_TRUE(prompts.boxes().isEmpty());
+}
+
+TEST_P(Catering, PrinterDialogPrintsTheChosenPagesOfTheOrder) {
+  fmBVR640& w = show(longDocument(91));
+  const QString pdf = dir.filePath("range.pdf");
+  prompts.answerPrint([](PrintDialogRequest& r) {
+    r.fromPage = 2;
+    r.toPage = 3;
+    return true;
+  });
+  const Printed p = print(w, false, [&](frmVSPBlankLogo& frm) {
+    frm.vsp->setOutputFileName(pdf);
+    frm.cmdSetupPrinter_Click();
+  });
+  ASSERT_EQ(p.pages.size(), 4u);
+  EXPECT_EQ(PdfPageCount(pdf), 2);
+  EXPECT_EQ(ToolOutput("pdftotext", {pdf, "-"}).count(QStringLiteral("採購單號:")), 2);
 }
 
 }  // namespace
