@@ -27,6 +27,13 @@ bool IsFileNamePart(const QString& name) {
   return true;
 }
 
+QString CleanFileName(const QString& text) {
+  QString out;
+  for (QChar c : text)
+    if (!QStringView(u"/\\:*?\"<>|").contains(c) && c.category() != QChar::Other_Control) out += c;
+  return out;
+}
+
 QString AddSep(const QString& path, const QString& sep) {
   if (path.isEmpty()) return path;
   return path.right(1) == sep ? path : path + sep;

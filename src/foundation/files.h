@@ -20,6 +20,9 @@ QString GetFileName(const QString& path);
 // True when the text can stand as one name inside a folder: not empty, not
 // "." or "..", without "/", "\", ":" and control characters.
 bool IsFileNamePart(const QString& name);
+// The text without the characters a file name may not hold on either system
+// ("/", "\", ":", "*", "?", quotes, "<", ">", "|" and control characters).
+QString CleanFileName(const QString& text);
 // The path with sep appended unless its last character already is sep; an
 // empty path stays empty.
 QString AddSep(const QString& path, const QString& sep);

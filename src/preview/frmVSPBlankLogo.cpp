@@ -11,7 +11,6 @@ PreviewStyle logoStyle() {
   PreviewStyle s;
   s.reportReset = true;
   s.resetFont = QStringLiteral("細明體");
-  s.setupPrintsAll = true;
   return s;
 }
 

@@ -238,9 +238,7 @@ void PreviewWindow::cmdPrintPage_Click() {
 void PreviewWindow::cmdSetupPrinter_Click() {
   if (vsp->PageCount() == 0) return;
   if (!vsp->PrintDialog()) return;
-  const bool done = style_.setupPrintsAll ? printPages(1, vsp->PageCount())
-                                          : printPages(vsp->FromPage(), vsp->ToPage());
-  if (!done) ErrReport(procName("cmdSetupPrinter_Click"));
+  if (!printPages(vsp->FromPage(), vsp->ToPage())) ErrReport(procName("cmdSetupPrinter_Click"));
 }
 
 // ---- navigation, zoom, closing ------------------------------------------------------
@@ -270,7 +268,9 @@ void PreviewWindow::cmdExit_Click() { Hide(); }
 
 void PreviewWindow::cmdSaveDoc_Click() {
   FileDialogRequest request;
-  request.fileName = fvHeader.isEmpty() ? sys::ExeName() + QStringLiteral("報表輸出") : fvHeader;
+  // The title may be database text: only what a file name can hold is proposed.
+  const QString proposed = CleanFileName(fvHeader);
+  request.fileName = IsFileNamePart(proposed) ? proposed : sys::ExeName() + QStringLiteral("報表輸出");
   request.filter = kCsvFilter;
   const QString file = prompter().GetSaveFileName(request);
   if (file.isEmpty()) return;

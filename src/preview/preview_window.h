@@ -15,6 +15,9 @@
 // Choices made for this program, kept here:
 // - The CSV save writes only when the user confirmed the save dialog, to the
 //   name chosen there (nothing is added to it); a cancel writes nothing.
+//   Its dialog proposes fvHeader without the characters a file name cannot
+//   hold (the program's name when nothing is left), since a title can be
+//   database text.
 // - The title-bar close hides the window like cmdExit, so a shared window and
 //   its document are never dropped under a caller.
 // - The shadow grid is never shown.
@@ -35,7 +38,6 @@ struct PreviewStyle {
   bool reportReset = false;        // the reset also sets line spacing, margins, font, zoom...
   QString separators = "|;";       // table separators of the reset
   QString resetFont;               // font name of the report settings
-  bool setupPrintsAll = false;     // the printer dialog's range is not used
   bool saveDocAtDesign = false;    // cmdSaveDoc visible before any reset
   double saveDocLeft = 5850, saveDocWidth = 840;  // report windows differ
   double printPageLeft = 6690, printLeft = 7980;

@@ -109,28 +109,27 @@ TEST_F(PreviewShell, FailedPrintAllIsReportedAndTheButtonComesBack) {
   EXPECT_EQ(prompts.boxes().size(), 1);
 }
 
-TEST_F(PreviewShell, PrinterDialogRangeOnlyWhereTheWindowUsesIt) {
+TEST_F(PreviewShell, PrinterDialogPrintsTheChosenRangeOnEveryWindow) {
   auto pick2to3 = [](PrintDialogRequest& r) {
     r.fromPage = 2;
     r.toPage = 3;
     return true;
   };
-  struct Case {
-    PreviewWindow* frm;
-    int pages;
-  };
   frmVSPBlankLogo logo;
-  const Case cases[] = {{&DefaultInstance<frmVSPBlank>(), 2}, {&DefaultInstance<frmPrintQ>(), 2},
-                        {&DefaultInstance<frmPrint>(), 2},    {&DefaultInstance<frmPrintSign>(), 2},
-                        {&logo, 4}};
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.frm->Name().toStdString());
-    DrawPages(*c.frm, 4);
-    c.frm->vsp->setOutputFileName(pdf());
+  for (PreviewWindow* frm : std::initializer_list<PreviewWindow*>{
+           &DefaultInstance<frmVSPBlank>(), &DefaultInstance<frmPrintQ>(), &DefaultInstance<frmPrint>(),
+           &DefaultInstance<frmPrintSign>(), &logo}) {
+    SCOPED_TRACE(frm->Name().toStdString());
+    DrawPages(*frm, 4);
+    frm->vsp->setOutputFileName(pdf());
     QFile::remove(pdf());
     prompts.answerPrint(pick2to3);
-    c.frm->cmdSetupPrinter_Click();
-    EXPECT_EQ(PdfPageCount(pdf()), c.pages);
+    frm->cmdSetupPrinter_Click();
+    EXPECT_EQ(PdfPageCount(pdf()), 2);
+    const QString text = ToolOutput("pdftotext", {pdf(), "-"});
+    EXPECT_TRUE(text.contains(QStringLiteral("第2頁")) && text.contains(QStringLiteral("第3頁")) &&
+                !text.contains(QStringLiteral("第1頁")))
+        << text.toStdString();
   }
 
   // A cancelled dialog prints nothing; a document without pages shows none.
@@ -375,6 +374,15 @@ TEST_F(PreviewShell, SaveButtonWritesOnlyAConfirmedName) {
   frm.cmdSaveDoc_Click();
   EXPECT_EQ(prompts.fileDialogs()[1].request.fileName, "採購訂貨單");
   EXPECT_EQ(readFile(chosen), QByteArray("a,b\r\n"));
+
+  // A title holding what a file name cannot: the proposal leaves it out.
+  const std::pair<const char*, const char*> proposals[] = {
+      {"總店/進貨\\單:*?\"<>|\t", "總店進貨單"}, {"../..", "...."}, {"/", "BVR640報表輸出"}, {"..", "BVR640報表輸出"}};
+  for (const auto& [header, proposed] : proposals) {
+    frm.fvHeader = QString::fromUtf8(header);
+    frm.cmdSaveDoc_Click();
+    EXPECT_EQ(prompts.fileDialogs().last().request.fileName, QString::fromUtf8(proposed)) << header;
+  }
 
   // A name that cannot be written: reported, and the old file stays whole.
   prompts.answerSaveFile(dir.filePath("missing/list.csv"));
