@@ -7,6 +7,7 @@
 #include <QFileInfo>
 #include <memory>
 
+#include "entry/line_rules.h"
 #include "foundation/dates.h"
 #include "foundation/errors.h"
 #include "foundation/files.h"
@@ -64,8 +65,9 @@ QString LogoPath(const QString& logoFile) {
   return file.startsWith(dat + QLatin1Char('/')) ? file : QString();
 }
 
-// The quantity cell as a plain number: its leading number, 0 when none.
-QString Quantity(const FlexGrid& fg, int row, int col) { return vb::PlainNumber(vb::Val(fg.TextMatrix(row, col))); }
+// The quantity cell as a plain number, read as the grid took it ("1,200" is
+// 1200), 0 when it holds none.
+QString Quantity(const FlexGrid& fg, int row, int col) { return NumberText(CellNumber(fg.TextMatrix(row, col))); }
 
 // "<caption>|M月D日;" of a shown date; false, with the error set, when it does
 // not read as a date.
