@@ -16,25 +16,14 @@
 #include <benchmark/benchmark.h>
 
 #include <QAbstractTableModel>
-#include <QApplication>
 #include <QElapsedTimer>
 #include <QSqlQuery>
 #include <QSqlRecord>
-#include <cstdio>
 #include <memory>
 #include <vector>
 
-#include "foundation/connection.h"
-#include "foundation/globals.h"
-#include "foundation/messages.h"
 #include "platform/db.h"
-#include "platform/forms.h"
-#include "platform/system.h"
-#include "receiving/fmBVR640.h"
-#include "support/program_folder.h"
-#include "support/scripted_prompter.h"
-#include "support/settings_fixture.h"
-#include "support/test_db.h"
+#include "receiving_bench.h"
 
 namespace {
 
@@ -129,29 +118,12 @@ double runFloor(testdb::TestDatabase& d, BareModel& model, int lines, int doc) {
 
 void BM_Display(benchmark::State& state, const Source* src) {
   const int lines = int(state.range(0));
-  TempSettingsStore settings;
-  TempProgramFolder program;
-  ScriptedPrompter prompts;
-  ResetProgramSettings();
-  G.gsCalendar = "YYYY/MM/DD";
-  G.gsDateSep = "/";
-  G.gsUserID = "u1";
-  G.gsGrpID = "STAFF";
-  G.gsErrFile = program.log() + "/BVR640.ERR";
-  G.gsLogFile = program.log() + "/BVR640.LOG";
-  G.gsParamFile = program.paramFile();
-  program.writeParamFile({{"AmtFmt", "#,##0"}});
-  const QString cs = src->db->password.isEmpty() ? src->db->connectionString
-                                                 : src->db->connectionString + ";Password=" + src->db->password;
-  if (!ConnectADO(cs, G.gConn) || !testdb::CreateMessageDatabase(program.bin() + "/QMMSG.MDB") || !InitMsgDB()) {
+  BenchWorkstation workstation(*src->db, "#,##0");
+  if (!workstation.opened()) {
     state.SkipWithError("no connection");
     return;
   }
-  SetDBType();
-  fmBVR640& w = DefaultInstance<fmBVR640>();
-  G.gMainForm = &w;
-  w.Show();
-  QCoreApplication::processEvents();
+  fmBVR640& w = workstation.window();
   w.fgList.Rows = 1;
   for (int doc = 0; doc < kDocuments; ++doc)
     w.fgList.AddItem(QStringList{number(lines, doc), "2024/03/15", "A01001", "總店001", "S01", "大華食品行", "1",
@@ -185,38 +157,26 @@ void BM_Display(benchmark::State& state, const Source* src) {
   state.counters["floor"] = iterations ? floor / iterations : 0;
   state.counters["ratio"] = floor > 0 ? shown / floor : 0;
   state.counters["statements"] = double(statements);
-  DestroyDefaultInstances();
-  G.gConn->Close();
-  if (G.gMsgConn) G.gMsgConn->Close();
-  ResetProgramSettings();
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-  sys::CacheLocalTimeZone();
-  QApplication app(argc, argv);
-  benchmark::Initialize(&argc, argv);
-  try {
-    for (testdb::Engine e : testdb::AvailableEngines()) {
-      Source s;
-      s.engine = testdb::EngineName(e);
-      s.db = testdb::Create(e);
-      createDocuments(*s.db);
-      sources.push_back(std::move(s));
-    }
-  } catch (const std::exception& e) {
-    std::fprintf(stderr, "test database: %s\n", e.what());
-    return 1;
-  }
-  for (const Source& s : sources) {
-    auto* b = benchmark::RegisterBenchmark(s.engine.toStdString().c_str(), BM_Display, &s);
-    for (int lines : kLines) b->Arg(lines);
-    b->Unit(benchmark::kMillisecond)->UseRealTime();
-  }
-  benchmark::RunSpecifiedBenchmarks();
-  benchmark::Shutdown();
-  sources.clear();
-  return 0;
+  return BenchMain(
+      argc, argv,
+      [] {
+        for (testdb::Engine e : testdb::AvailableEngines()) {
+          Source s;
+          s.engine = testdb::EngineName(e);
+          s.db = testdb::Create(e);
+          createDocuments(*s.db);
+          sources.push_back(std::move(s));
+        }
+        for (const Source& s : sources) {
+          auto* b = benchmark::RegisterBenchmark(s.engine.toStdString().c_str(), BM_Display, &s);
+          for (int lines : kLines) b->Arg(lines);
+          b->Unit(benchmark::kMillisecond)->UseRealTime();
+        }
+      },
+      [] { sources.clear(); });
 }

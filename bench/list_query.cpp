@@ -20,31 +20,20 @@
 #include <benchmark/benchmark.h>
 
 #include <QAbstractTableModel>
-#include <QApplication>
 #include <QElapsedTimer>
 #include <QSqlQuery>
 #include <QSqlRecord>
 #include <QString>
 #include <QTableView>
 #include <QTimer>
-#include <cstdio>
 #include <memory>
 #include <vector>
 
-#include "foundation/connection.h"
-#include "foundation/globals.h"
-#include "foundation/messages.h"
 #include "foundation/window_helpers.h"
 #include "platform/db.h"
-#include "platform/forms.h"
 #include "platform/prompter.h"
-#include "platform/system.h"
-#include "receiving/fmBVR640.h"
+#include "receiving_bench.h"
 #include "storage/fmQuery.h"
-#include "support/program_folder.h"
-#include "support/scripted_prompter.h"
-#include "support/settings_fixture.h"
-#include "support/test_db.h"
 
 namespace {
 
@@ -173,29 +162,13 @@ FloorTimes runFloor(testdb::TestDatabase& d) {
 }
 
 void BM_List(benchmark::State& state, const Source* src) {
-  TempSettingsStore settings;
-  TempProgramFolder program;
-  ScriptedPrompter prompts;
-  ResetProgramSettings();
-  G.gsCalendar = "YYYY/MM/DD";
-  G.gsDateSep = "/";
-  G.gsUserID = "u1";
-  G.gsErrFile = program.log() + "/BVR640.ERR";
-  G.gsLogFile = program.log() + "/BVR640.LOG";
-  G.gsParamFile = program.paramFile();
-  program.writeParamFile({{"AmtFmt", "#,##0.00"}});
-  const QString cs = src->db->password.isEmpty() ? src->db->connectionString
-                                                 : src->db->connectionString + ";Password=" + src->db->password;
-  if (!ConnectADO(cs, G.gConn) || !testdb::CreateMessageDatabase(program.bin() + "/QMMSG.MDB") || !InitMsgDB()) {
+  BenchWorkstation workstation(*src->db, "#,##0.00");
+  if (!workstation.opened()) {
     state.SkipWithError("no connection");
     return;
   }
-  SetDBType();
-
-  fmBVR640& w = DefaultInstance<fmBVR640>();
-  G.gMainForm = &w;
-  w.Show();
-  QCoreApplication::processEvents();
+  ScriptedPrompter& prompts = workstation.prompts;
+  fmBVR640& w = workstation.window();
 
   QElapsedTimer clock;
   Form::SetModalHook([&clock](Form& f) {
@@ -247,40 +220,29 @@ void BM_List(benchmark::State& state, const Source* src) {
   state.counters["floor"] = floor.all;
   state.counters["ratio"] = floor.all > 0 ? complete / floor.all : 0;
   state.counters["statements"] = double(statements);
-  DestroyDefaultInstances();
-  G.gConn->Close();
-  if (G.gMsgConn) G.gMsgConn->Close();
-  ResetProgramSettings();
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-  sys::CacheLocalTimeZone();
-  QApplication app(argc, argv);
-  benchmark::Initialize(&argc, argv);
-  try {
-    for (testdb::Engine e : testdb::AvailableEngines())
-      for (int documents : {10'000, 100'000}) {
-        Source s;
-        s.engine = testdb::EngineName(e);
-        s.documents = documents;
-        s.db = testdb::Create(e);
-        createDocuments(*s.db, documents);
-        sources.push_back(std::move(s));
-      }
-  } catch (const std::exception& e) {
-    std::fprintf(stderr, "test database: %s\n", e.what());
-    return 1;
-  }
-  for (const Source& s : sources)
-    benchmark::RegisterBenchmark((s.engine + "/" + QString::number(s.documents)).toStdString().c_str(), BM_List, &s)
-        ->Iterations(1)
-        ->Unit(benchmark::kSecond)
-        ->UseRealTime();
-  benchmark::RunSpecifiedBenchmarks();
-  benchmark::Shutdown();
-  sources.clear();
-  return 0;
+  return BenchMain(
+      argc, argv,
+      [] {
+        for (testdb::Engine e : testdb::AvailableEngines())
+          for (int documents : {10'000, 100'000}) {
+            Source s;
+            s.engine = testdb::EngineName(e);
+            s.documents = documents;
+            s.db = testdb::Create(e);
+            createDocuments(*s.db, documents);
+            sources.push_back(std::move(s));
+          }
+        for (const Source& s : sources)
+          benchmark::RegisterBenchmark((s.engine + "/" + QString::number(s.documents)).toStdString().c_str(),
+                                       BM_List, &s)
+              ->Iterations(1)
+              ->Unit(benchmark::kSecond)
+              ->UseRealTime();
+      },
+      [] { sources.clear(); });
 }

@@ -2,6 +2,7 @@
 
 #include <QFontMetrics>
 #include <QHash>
+#include <QSet>
 #include <QGuiApplication>
 #include <algorithm>
 
@@ -554,25 +555,29 @@ void FlexGrid::AutoSize(int col1, int col2) {
     return *it;
   };
   std::vector<int> widest(size_t(col2 - col1 + 1), 0);
-  // A column's text in the row above: a data cell shows the same as the one
-  // above when it holds the same text.
+  // What a data cell shows follows from its text and its column alone: a
+  // text equal to the one above, or one a formatted column has shown
+  // already, is not formatted and measured again.
   std::vector<QString> above(widest.size());
+  std::vector<QSet<QString>> formatted(widest.size());
   for (int r = 0; r < rowCount(); ++r) {
     const QStringList& cells = rows_[size_t(r)].cells;
     const int last = std::min(col2, int(cells.size()) - 1);
     for (int c = col1; c <= last; ++c) {
-      if (cells[c].isEmpty()) continue;
-      QString& seen = above[size_t(c - col1)];
-      if (r >= fixedRows_) {
-        if (cells[c] == seen) continue;
-        seen = cells[c];
-      }
+      const QString& cell = cells[c];
+      if (cell.isEmpty()) continue;
+      const size_t i = size_t(c - col1);
+      const bool data = r >= fixedRows_;
+      const bool format = data && !cols_[size_t(c)].format.isEmpty();
+      if (data && (cell == above[i] || (format && formatted[i].contains(cell)))) continue;
       const QString text = displayText(r, c);
       int w = 0;
       if (!text.contains(QLatin1Char('\n'))) w = width(text);
       else
         for (const QString& line : text.split(QLatin1Char('\n'))) w = std::max(w, width(line));
-      widest[size_t(c - col1)] = std::max(widest[size_t(c - col1)], w);
+      widest[i] = std::max(widest[i], w);
+      if (data) above[i] = cell;
+      if (format) formatted[i].insert(cell);
     }
   }
   for (int c = col1; c <= col2; ++c) {

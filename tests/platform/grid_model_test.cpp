@@ -334,6 +334,25 @@ TEST(GridModel, AutoSizeFitsTheWidestText) {
   EXPECT_GT(g.ColWidth(0), before);
 }
 
+// A column is as wide as its widest shown text however often texts repeat
+// (a format applied to each), and as the font that shows them.
+TEST(GridModel, AutoSizeMeasuresTheShownTextsInTheGridsFont) {
+  FlexGrid many, one;
+  fill(many, 2, {"a\t5", "a\t1250", "bb\t5", "a\t1250", "a\t5"});
+  fill(one, 2, {"bb\t1250"});
+  for (FlexGrid* g : {&many, &one}) {
+    g->ColFormat(1) = "#,##0.00";
+    g->AutoSize(0, 1);
+  }
+  EXPECT_EQ(many.ColWidth(0), one.ColWidth(0));
+  EXPECT_EQ(many.ColWidth(1), one.ColWidth(1));
+  QFont bigger = many.gridFont();
+  bigger.setPointSize(bigger.pointSize() * 3);
+  many.setGridFont(bigger);
+  many.AutoSize(0, 1);
+  EXPECT_GT(many.ColWidth(1), one.ColWidth(1));
+}
+
 namespace {
 
 // Counts the display hooks, to see what Redraw holds back.

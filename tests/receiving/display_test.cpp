@@ -311,6 +311,37 @@ TEST_P(Display, AFailedDisplayEmptiesTheWindowUntilADisplaySucceeds) {
   }
 }
 
+// Each line's mark is the one the check of its material gives: quoted for
+// the supplier, quoted for another company only, stopped, without any
+// quotation (marked where unquoted lines keep a price of 0), the tax line.
+TEST_P(FixedPriceDisplay, EveryLineCarriesTheMarkOfItsCheck) {
+  setParam("NoUpdatePrice", "Y");
+  db->exec("INSERT INTO SUPP_PO (SuppNo, VURNo, DeptNo, PODateB, PODateE, POPrice, BestBuy) VALUES "
+           "('S01', 'M001', 'B02', '2026/01/01 00:00:00', '2026/12/31 00:00:00', 20, 'Y'), "
+           "('S02', 'M004', '', '2026/01/01 00:00:00', '2026/12/31 00:00:00', 20, 'Y'), "
+           "('S01', 'M003', '', '2026/01/01 00:00:00', '2026/12/31 00:00:00', 20, 'Y')");
+  Doc a = first();
+  a.lines = {Line(1, "M001", "1", "1", "1"), Line(2, "M002", "1", "1", "1"), Line(3, "M003", "1", "1", "1"),
+             Line(4, "M004", "1", "1", "1"), Line(5, "M999", "1", "1", "1"), Line(6, "TAX", "1", "1", "1")};
+  store(a);
+  fmBVR640& w = window();
+  w.fgList.AddItem(listRow(a));
+  w.fgList.Row = 1;
+  w.DataDisp();
+  ASSERT_EQ(w.fgItem.Rows(), 7);
+  QStringList marks, checked;
+  for (int r = 1; r < w.fgItem.Rows(); ++r) {
+    marks << w.fgItem.TextMatrix(r, 21);
+    QString fixed;
+    Decimal price;
+    w.CheckInuptVUR(a.sinDate, a.suppNo, a.deptNo, w.fgItem.TextMatrix(r, 3), price, fixed, false);
+    checked << fixed;
+  }
+  EXPECT_EQ(marks, checked);
+  EXPECT_EQ(marks, (QStringList{"Y", "Y", "Y", "", "Y", "Y"}));
+  EXPECT_TRUE(prompts.boxes().isEmpty());
+}
+
 // The lines, their materials and their quotation marks come in a fixed
 // number of statements, however many lines the document has.
 TEST_P(FixedPriceDisplay, StatementsDoNotGrowWithTheLines) {

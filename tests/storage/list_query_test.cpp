@@ -24,13 +24,7 @@ class ListQuery : public ReceivingTest {
   bool query(fmBVR640& w, const std::function<void(fmQuery&)>& fill,
              const std::function<void()>& after = [] {}) {
     ModalDriver driver;
-    driver.OnForm("fmQuery", [&](Form& f) {
-      auto& q = static_cast<fmQuery&>(f);
-      ClearInputs(q);
-      fill(q);
-      q.cmdOK.PerformClick();
-      after();
-    });
+    ConfirmQuery(driver, fill, after);
     return w.ExecQuery();
   }
   bool queryAll(fmBVR640& w) {

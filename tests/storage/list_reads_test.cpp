@@ -47,11 +47,7 @@ class ListReads : public ReceivingTest {
   unsigned long long listAll(fmBVR640& w) {
     w.SetInitMode();
     ModalDriver driver;
-    driver.OnForm("fmQuery", [&](Form& f) {
-      auto& q = static_cast<fmQuery&>(f);
-      ClearInputs(q);
-      q.cmdOK.PerformClick();
-    });
+    ConfirmQuery(driver);
     prompts.answerBox(vbYes);  // more than 2000 lines: list them all
     const unsigned long long before = db::StatementsRun();
     EXPECT_TRUE(w.ExecQuery());
@@ -106,12 +102,7 @@ class ListOracle : public ListReads {
   // The clause the query window builds of fill.
   QString clause(const std::function<void(fmQuery&)>& fill) {
     ModalDriver driver;
-    driver.OnForm("fmQuery", [&](Form& f) {
-      auto& q = static_cast<fmQuery&>(f);
-      ClearInputs(q);
-      fill(q);
-      q.cmdOK.PerformClick();
-    });
+    ConfirmQuery(driver, fill);
     QString where;
     double count = 0;
     EXPECT_TRUE(DefaultInstance<fmQuery>().SetQuery(QString(), where, count));
@@ -144,7 +135,7 @@ class ListOracle : public ListReads {
     const QString where = clause(fill);
     w.SetInitMode();
     ModalDriver driver;
-    driver.OnForm("fmQuery", [&](Form& f) { static_cast<fmQuery&>(f).cmdOK.PerformClick(); });
+    ConfirmQuery(driver, fill);
     const unsigned long long before = db::StatementsRun();
     ASSERT_TRUE(w.ExecQuery());
     EXPECT_LT(db::StatementsRun() - before, 12u);  // read set-based, not document by document
@@ -252,14 +243,7 @@ TEST_P(ListReads, ALongListFillsWhileTheWindowAnswers) {
   });
   w.cmdSendData.Enabled = true;
   ModalDriver driver;
-  int queryWindows = 0;
-  driver.OnForm("fmQuery", [&](Form& f) {
-    ++queryWindows;
-    auto& q = static_cast<fmQuery&>(f);
-    ClearInputs(q);
-    q.cmdOK.PerformClick();
-    watch.start();
-  });
+  ConfirmQuery(driver, {}, [&] { watch.start(); });
   prompts.answerBox(vbYes);  // more than 2000 lines
   ASSERT_TRUE(w.ExecQuery());
   watch.stop();
@@ -268,7 +252,7 @@ TEST_P(ListReads, ALongListFillsWhileTheWindowAnswers) {
   EXPECT_LT(seen.first().rows, 5300);
   EXPECT_EQ(seen.first().tab, 1);
   EXPECT_FALSE(secondQuery);
-  EXPECT_EQ(queryWindows, 1);
+  EXPECT_EQ(driver.Opened(), QStringList{"fmQuery"});
   int progress = 0;
   for (const Seen& s : seen) {
     EXPECT_FALSE(s.commandBar);

@@ -14,10 +14,14 @@
 //                  M001 (01) 5 x 25; no header row
 
 #include <QStringList>
+#include <functional>
 
 #include "dialogs/dialogs_testing.h"
 #include "foundation/literals.h"
+#include "foundation/window_helpers.h"
 #include "receiving/fmBVR640.h"
+#include "storage/fmQuery.h"
+#include "support/modal_driver.h"
 #include "support/test_db.h"
 
 inline const QString kDoc1 = QStringLiteral("A01240101-001");
@@ -64,6 +68,19 @@ inline void AddQueryDocuments(testdb::TestDatabase& db) {
   AddQueryLine(db, kDoc2, "2024/01/15", "A01002", "S02", "", 1, "M004", "05", 1, 1150);
   AddQueryHeader(db, kDoc2, "2024/01/15", "A01002", "S02", "CD0001", "2024/01/20", "2024/01/14", "2024/02/15");
   AddQueryLine(db, kDoc3, "2024/02/01", "A01001", "S01", "01", 1, "M001", "01", 5, 125);
+}
+
+// The next showing of the query window: its boxes emptied, then filled by
+// fill and confirmed; after runs once the window has closed.
+inline void ConfirmQuery(ModalDriver& driver, const std::function<void(fmQuery&)>& fill = {},
+                         const std::function<void()>& after = {}) {
+  driver.OnForm("fmQuery", [fill, after](Form& f) {
+    auto& q = static_cast<fmQuery&>(f);
+    ClearInputs(q);
+    if (fill) fill(q);
+    q.cmdOK.PerformClick();
+    if (after) after();
+  });
 }
 
 // The query window reads the main window's flag for the header table; the
