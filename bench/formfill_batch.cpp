@@ -12,28 +12,16 @@
 //
 // Counters: docs, per_doc (time per printed document) and statements (per
 // print; it should not grow with the documents).
-#include <benchmark/benchmark.h>
-
-#include <QApplication>
 #include <QString>
 #include <QStringList>
-#include <cstdio>
 #include <memory>
 #include <vector>
 
-#include "foundation/connection.h"
-#include "foundation/globals.h"
 #include "foundation/literals.h"
-#include "foundation/messages.h"
 #include "foundation/window_helpers.h"
 #include "platform/db.h"
-#include "platform/forms.h"
-#include "receiving/fmBVR640.h"
+#include "receiving_bench.h"
 #include "storage/fmQuery.h"
-#include "support/program_folder.h"
-#include "support/scripted_prompter.h"
-#include "support/settings_fixture.h"
-#include "support/test_db.h"
 
 namespace {
 
@@ -76,29 +64,13 @@ QStringList listedNumbers(const fmBVR640& w) {
 }
 
 void BM_FormFill(benchmark::State& state, const Source* src, Target target) {
-  TempSettingsStore settings;
-  TempProgramFolder program;
-  ScriptedPrompter prompts;
-  ResetProgramSettings();
-  G.gsCalendar = "YYYY/MM/DD";
-  G.gsDateSep = "/";
-  G.gsUserID = "u1";
-  G.gsErrFile = program.log() + "/BVR640.ERR";
-  G.gsLogFile = program.log() + "/BVR640.LOG";
-  G.gsParamFile = program.paramFile();
-  program.writeParamFile({{"AmtFmt", "#,##0"}});
-  const QString cs = src->db->password.isEmpty() ? src->db->connectionString
-                                                 : src->db->connectionString + ";Password=" + src->db->password;
-  if (!ConnectADO(cs, G.gConn) || !testdb::CreateMessageDatabase(program.bin() + "/QMMSG.MDB") || !InitMsgDB()) {
+  BenchWorkstation ws(*src->db, "#,##0");
+  if (!ws.opened()) {
     state.SkipWithError("no connection");
     return;
   }
-  SetDBType();
-
-  fmBVR640& w = DefaultInstance<fmBVR640>();
-  G.gMainForm = &w;
-  w.Show();
-  QCoreApplication::processEvents();
+  ScriptedPrompter& prompts = ws.prompts;
+  fmBVR640& w = ws.window();
   Form::SetModalHook([](Form& f) {
     if (auto* q = dynamic_cast<fmQuery*>(&f)) {
       ClearInputs(*q);
@@ -148,39 +120,28 @@ void BM_FormFill(benchmark::State& state, const Source* src, Target target) {
   state.counters["per_doc"] =
       benchmark::Counter(double(docs), benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
   state.counters["statements"] = double(statements);
-  DestroyDefaultInstances();
-  G.gConn->Close();
-  if (G.gMsgConn) G.gMsgConn->Close();
-  ResetProgramSettings();
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-  QApplication app(argc, argv);
-  benchmark::Initialize(&argc, argv);
-  try {
-    for (testdb::Engine e : testdb::AvailableEngines()) {
-      Source s;
-      s.engine = testdb::EngineName(e);
-      s.db = testdb::Create(e);
-      createDocuments(*s.db);
-      sources.push_back(std::move(s));
-    }
-  } catch (const std::exception& e) {
-    std::fprintf(stderr, "test database: %s\n", e.what());
-    return 1;
-  }
-  const std::pair<const char*, Target> targets[] = {
-      {"Read", Target::Read}, {"All", Target::All}, {"Sel", Target::Selected}};
-  for (const Source& s : sources)
-    for (const auto& [name, target] : targets)
-      benchmark::RegisterBenchmark((s.engine + "/" + name).toStdString().c_str(), BM_FormFill, &s, target)
-          ->Unit(benchmark::kMillisecond)
-          ->UseRealTime();
-  benchmark::RunSpecifiedBenchmarks();
-  benchmark::Shutdown();
-  sources.clear();
-  return 0;
+  return BenchMain(
+      argc, argv,
+      [] {
+        for (testdb::Engine e : testdb::AvailableEngines()) {
+          Source s;
+          s.engine = testdb::EngineName(e);
+          s.db = testdb::Create(e);
+          createDocuments(*s.db);
+          sources.push_back(std::move(s));
+        }
+        const std::pair<const char*, Target> targets[] = {
+            {"Read", Target::Read}, {"All", Target::All}, {"Sel", Target::Selected}};
+        for (const Source& s : sources)
+          for (const auto& [name, target] : targets)
+            benchmark::RegisterBenchmark((s.engine + "/" + name).toStdString().c_str(), BM_FormFill, &s, target)
+                ->Unit(benchmark::kMillisecond)
+                ->UseRealTime();
+      },
+      [] { sources.clear(); });
 }
