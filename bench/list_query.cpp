@@ -9,7 +9,7 @@
 // the bare driver and read into a bare QAbstractTableModel shown in a table
 // view.
 //
-// Counters (seconds, from the query window's close):
+// Counters (seconds, from the query window's close; the best of three runs):
 //   first        the first screenful of the list shown
 //   complete     the list complete and the first document shown
 //   floor_first  the floor's first row in its model
@@ -26,6 +26,7 @@
 #include <QString>
 #include <QTableView>
 #include <QTimer>
+#include <algorithm>
 #include <memory>
 #include <vector>
 
@@ -187,12 +188,16 @@ void BM_List(benchmark::State& state, const Source* src) {
     if (first == 0 && clock.isValid() && w.fgList.Rows() > 1) first = clock.elapsed() / 1000.0;
   });
 
-  FloorTimes floor;
-  double complete = 0;
+  // The best of the runs, each figure apart: the machine's other work only
+  // ever adds to a time.
+  FloorTimes best{1e9, 1e9, 0};
+  double bestFirst = 1e9, bestComplete = 1e9;
   unsigned long long statements = 0;
   int docs = 0;
   for (auto _ : state) {
-    floor = runFloor(*src->db);
+    const FloorTimes floor = runFloor(*src->db);
+    best.first = std::min(best.first, floor.first);
+    best.all = std::min(best.all, floor.all);
     w.SetInitMode();
     w.fgList.Rows = 1;
     first = 0;
@@ -201,7 +206,7 @@ void BM_List(benchmark::State& state, const Source* src) {
     watch.start();
     const unsigned long long before = db::StatementsRun();
     const bool ok = w.ExecQuery();
-    complete = clock.elapsed() / 1000.0;
+    const double complete = clock.elapsed() / 1000.0;
     statements = db::StatementsRun() - before;
     watch.stop();
     QCoreApplication::processEvents();
@@ -211,14 +216,16 @@ void BM_List(benchmark::State& state, const Source* src) {
       break;
     }
     if (first == 0) first = complete;
+    bestFirst = std::min(bestFirst, first);
+    bestComplete = std::min(bestComplete, complete);
     prompts.clear();
   }
   Form::SetModalHook(nullptr);
-  state.counters["first"] = first;
-  state.counters["complete"] = complete;
-  state.counters["floor_first"] = floor.first;
-  state.counters["floor"] = floor.all;
-  state.counters["ratio"] = floor.all > 0 ? complete / floor.all : 0;
+  state.counters["first"] = bestFirst;
+  state.counters["complete"] = bestComplete;
+  state.counters["floor_first"] = best.first;
+  state.counters["floor"] = best.all;
+  state.counters["ratio"] = bestComplete / best.all;
   state.counters["statements"] = double(statements);
 }
 
@@ -240,7 +247,7 @@ int main(int argc, char** argv) {
         for (const Source& s : sources)
           benchmark::RegisterBenchmark((s.engine + "/" + QString::number(s.documents)).toStdString().c_str(),
                                        BM_List, &s)
-              ->Iterations(1)
+              ->Iterations(3)
               ->Unit(benchmark::kSecond)
               ->UseRealTime();
       },

@@ -5,6 +5,7 @@
 #include <QSet>
 #include <QGuiApplication>
 #include <algorithm>
+#include <array>
 
 #include "platform/forms_screen.h"
 #include "platform/vb.h"
@@ -556,9 +557,10 @@ void FlexGrid::AutoSize(int col1, int col2) {
   };
   std::vector<int> widest(size_t(col2 - col1 + 1), 0);
   // What a data cell shows follows from its text and its column alone: a
-  // text equal to the one above, or one a formatted column has shown
+  // text among the column's last few, or one a formatted column has shown
   // already, is not formatted and measured again.
-  std::vector<QString> above(widest.size());
+  constexpr size_t kRecent = 4;
+  std::vector<std::array<QString, kRecent>> recent(widest.size());
   std::vector<QSet<QString>> formatted(widest.size());
   for (int r = 0; r < rowCount(); ++r) {
     const QStringList& cells = rows_[size_t(r)].cells;
@@ -569,14 +571,19 @@ void FlexGrid::AutoSize(int col1, int col2) {
       const size_t i = size_t(c - col1);
       const bool data = r >= fixedRows_;
       const bool format = data && !cols_[size_t(c)].format.isEmpty();
-      if (data && (cell == above[i] || (format && formatted[i].contains(cell)))) continue;
+      if (data && (std::find(recent[i].begin(), recent[i].end(), cell) != recent[i].end() ||
+                   (format && formatted[i].contains(cell))))
+        continue;
       const QString text = displayText(r, c);
       int w = 0;
       if (!text.contains(QLatin1Char('\n'))) w = width(text);
       else
         for (const QString& line : text.split(QLatin1Char('\n'))) w = std::max(w, width(line));
       widest[i] = std::max(widest[i], w);
-      if (data) above[i] = cell;
+      if (data) {
+        std::move_backward(recent[i].begin(), recent[i].end() - 1, recent[i].end());
+        recent[i][0] = cell;
+      }
       if (format) formatted[i].insert(cell);
     }
   }

@@ -311,6 +311,24 @@ Listed listSetBased(fmBVR640& w, const QString& where) {
   Decimal total;
   QString last;
   int listed = 0;
+  // The weekend colour of a row follows from its date cell alone: each date
+  // text is coloured once, by the helper, and its colour (or none) repeated.
+  struct DateColour {
+    bool set;
+    QVariant colour;
+  };
+  QHash<QString, DateColour> dateColours;
+  auto colour = [&](int r) {
+    const QString date = w.fgList.TextMatrix(r, lcSInDate);
+    const int lastCol = w.fgList.Cols() - 1;
+    if (const auto it = dateColours.constFind(date); it != dateColours.constEnd()) {
+      if (it->set) w.fgList.Cell(flexcpForeColor, r, w.fgList.FixedCols(), r, lastCol) = it->colour;
+      return;
+    }
+    HL_FG_Date(w.fgList, lcSInDate, r, kWeekendColor);
+    const bool set = w.fgList.hasCellColour(flexcpForeColor, r, w.fgList.FixedCols());
+    dateColours.insert(date, {set, w.fgList.Cell(flexcpForeColor, r, w.fgList.FixedCols())});
+  };
   // Adds the record set's rows, yielding to the window's events every few
   // milliseconds; false when the window went away meanwhile.
   auto fill = [&](db::Recordset& records, int count) {
@@ -325,7 +343,7 @@ Listed listSetBased(fmBVR640& w, const QString& where) {
       last = cells[lcSInNo];
       total += amount;
       w.fgList.AddItem(std::move(cells));
-      HL_FG_Date(w.fgList, lcSInDate, w.fgList.Rows() - 1, kWeekendColor);
+      colour(w.fgList.Rows() - 1);
       ++listed;
       if (++chunk < kChunkRows && clock.elapsed() < kChunkMs) continue;
       w.fgList.Redraw = flexRDDirect;
