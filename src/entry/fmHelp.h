@@ -31,7 +31,7 @@ class fmHelpVUR_S : public ListPicker {
   fmHelpVUR_S();
 
   // The picked row: supplier item number, code, name (without its tax kind),
-  // specification, unit, buy price, category, conversion unit and quantity,
+  // description, unit, buy price, category, conversion unit and quantity,
   // use text, stock-in flag; the minimum order and the tax kind. The remark
   // is listed only.
   QString PICKF1, PICKF2, PICKF3, PICKF4, PICKF5, PICKF6, PICKF7, PICKF8, PICKF9, PICKF10, PICKF11, MinBuy, InTax;

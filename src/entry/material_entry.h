@@ -32,7 +32,7 @@ struct MaterialValues {
 };
 
 // The columns the material lists by code share, in their order (PICKF1 to
-// PICKF12): code, name, specification, minimum order, unit, buy price,
+// PICKF12): code, name, description, minimum order, unit, buy price,
 // category, conversion unit and quantity, supplier item number, use text,
 // stock-in flag. The tax kind follows where each list has it.
 template <class List>

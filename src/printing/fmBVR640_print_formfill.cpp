@@ -41,7 +41,7 @@ constexpr qsizetype kKeysPerStatement = 500;
 
 // A line of a listed document as stored, with its material's texts.
 struct ListedLine {
-  QString itemNo, vurNo, qty, price, amount, vurFlag, ltype, slipType, name, spec, unit;
+  QString itemNo, vurNo, qty, price, amount, vurFlag, ltype, slipType, name, dscp, unit;
 };
 // By the trimmed document number.
 using ListedDocuments = QHash<QString, QList<ListedLine>>;
@@ -75,7 +75,7 @@ bool ReadByKeys(const QString& head, const QStringList& keys, const QString& tai
 }
 
 // The lines of the documents numbered, each document's by ItemNo, with the
-// name, specification and unit of their materials (empty for a material the
+// name, description and unit of their materials (empty for a material the
 // master lacks), in one statement per few hundred documents.
 std::optional<ListedDocuments> ReadListedLines(const QStringList& numbers) {
   ListedDocuments docs;
@@ -141,7 +141,7 @@ QList<FormFillLine> FormLines(const QList<ListedLine>& stored, PriceText price) 
   };
   QList<FormFillLine> lines;
   for (const ListedLine& l : stored) {
-    const QStringList cells = {Plain(l.itemNo), l.vurNo,        l.name,          l.spec,    l.unit,
+    const QStringList cells = {Plain(l.itemNo), l.vurNo,        l.name,          l.dscp,    l.unit,
                                Plain(l.qty),    money(l.price), money(l.amount), l.vurFlag, l.ltype};
     lines.append({cells.join(u'|') + u';', l.vurNo, CellNumber(l.amount)});
   }

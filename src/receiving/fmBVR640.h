@@ -424,7 +424,7 @@ class fmBVR640 : public Form {
   // prices the line at 0 on slip type "Z".
   void OpenSupplierPicker(bool quotations, const QString& procName);
   // The picked material into row: checked against the quotations, priced,
-  // its specification from the material master, the quantity asked for.
+  // its description from the material master, the quantity asked for.
   // Nothing is written without a pick or when the quotation check refuses.
   void WriteSupplierPick(int row, const fmHelpSupp_S& pick, bool zeroOnSlipTypeZ, const QString& procName);
   // After every supplier item button: the widths, the focus on the price

@@ -158,10 +158,10 @@ void fmBVR640::cmdQueryVUR_Click() {
     const QString supp = vb::Text(combos->Fields(0).Value());
     const QString dept = vb::Text(combos->Fields(1).Value());
     const QString vur = vb::Text(combos->Fields(2).Value());
-    QString name, spec, vurNoS, unit;
-    if (!GetVURInfo(vur, name, spec, vurNoS, &unit)) name = spec = unit = QString();
+    QString name, dscp, vurNoS, unit;
+    if (!GetVURInfo(vur, name, dscp, vurNoS, &unit)) name = dscp = unit = QString();
     fgSupp_PO.AddItem(QStringList{dept, nameOnce(depts, dept, GetDeptName), supp, nameOnce(supps, supp, GetSuppName),
-                                  vur, name, unit, spec,
+                                  vur, name, unit, dscp,
                                   proposals.value(comboKey(supp, dept, vur), QStringLiteral("1"))});
   }
   combos->Close();

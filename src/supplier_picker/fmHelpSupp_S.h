@@ -116,7 +116,7 @@ class fmHelpSupp_S : public Form {
   // The caller's blank last line goes before lines are appended; a stored
   // line without a code stays for the save to deal with.
   void RemoveBlankLastLine();
-  // A line for the results (and m's specification) appended to the caller's
+  // A line for the results (and m's description) appended to the caller's
   // grid with quantity qty at the list's price (0 on slip type "Z"); false,
   // nothing written, when its amount cannot be held.
   bool AppendPickedLine(const Decimal& qty, const Material& m);

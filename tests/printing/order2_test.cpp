@@ -135,7 +135,7 @@ TEST_P(Order2, FormTwoLaysOutHeaderSevenColumnsClosingLinesAndLogo) {
                11, false);
   const double y0 = page.texts[2].rect.top();
 
-  // Code, material code, specification, stock-in flag and category left out;
+  // Code, material code, description, stock-in flag and category left out;
   // "POS" taken out of the purpose, the lower-case letters kept.
   EXPECT_EQ(CellRows(page), (QStringList{"序|物料名稱|單位|數量|單價|小計|備註", "1|高麗菜|斤|10|60|600|冷藏",
                                          "2|雞蛋|箱|2|650|1300|pos冷藏", "3|||1|450|450|"}));
@@ -356,7 +356,7 @@ TEST_P(Order2, NoteSixLaysOutStoreTitleHeaderTableAndReceipt) {
   const double y0 = page.texts[2].rect.top();
 
   // Code, material code, price, amount, flag and category left out; the
-  // specification kept.
+  // description kept.
   EXPECT_EQ(CellRows(page), (QStringList{"序|物料名稱|規格|單位|叫貨量|備註", "1|高麗菜||斤|10|",
                                          "2|雞蛋|每箱15台斤|箱|2|冷藏", "3||||1|"}));
   const auto titleRow = RowCells(page, 1, 0), line = RowCells(page, 1, 1);
