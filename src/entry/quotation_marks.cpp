@@ -9,7 +9,11 @@
 
 namespace {
 
-bool flag(const db::Field& f) { return vb::Val(vb::Text(f.Value())) > 0; }
+bool flag(const db::Field& f) {
+  const QVariant v = f.Value();
+  if (v.typeId() == QMetaType::LongLong || v.typeId() == QMetaType::Int) return v.toLongLong() > 0;
+  return vb::Val(vb::Text(v)) > 0;
+}
 
 // The check's mark of a material with valid quotations: the company's own
 // ones count when it has any, else the general ones; the supplier must hold one.

@@ -152,13 +152,20 @@ QString doubleText(double v) {
   return ok ? d.toString() : QString::number(v);
 }
 
-// Reads the stored forms "yyyy/MM/dd[ HH:mm[:ss[.zzz]]]", also with "-" between
-// the date parts and "T" before the time. Hand-written: a list of a hundred
-// thousand rows reads every date cell through here.
-QDateTime parseDateText(const QString& text) {
-  const QString t = text.trimmed();
-  const int n = t.size();
-  int pos = 0;
+// The parts of a stored date "yyyy/MM/dd[ HH:mm[:ss[.zzz]]]", also with "-"
+// between the date parts and "T" before the time. Hand-written: a list of a
+// hundred thousand rows reads every date cell through here.
+struct DateParts {
+  int y = 0, mo = 0, d = 0, h = 0, mi = 0, s = 0, ms = 0;
+  qint64 key() const {
+    return ((((((qint64(y) * 13 + mo) * 32 + d) * 24 + h) * 60 + mi) * 60 + s) * 1000) + ms;
+  }
+};
+
+bool parseDateParts(const QString& text, DateParts& p) {
+  const QStringView t = QStringView(text).trimmed();
+  const qsizetype n = t.size();
+  qsizetype pos = 0;
   auto number = [&](int digits, int& out) {
     if (pos + digits > n) return false;
     int v = 0;
@@ -178,30 +185,43 @@ QDateTime parseDateText(const QString& text) {
     }
     return false;
   };
-  int y = 0, mo = 0, d = 0, h = 0, mi = 0, s = 0, ms = 0;
-  if (!number(4, y)) return QDateTime();
+  if (!number(4, p.y)) return false;
   const QChar ds = pos < n ? t[pos] : QChar();
-  if (ds != QLatin1Char('/') && ds != QLatin1Char('-')) return QDateTime();
+  if (ds != QLatin1Char('/') && ds != QLatin1Char('-')) return false;
   ++pos;
-  if (!number(2, mo) || !sep(ds) || !number(2, d)) return QDateTime();
+  if (!number(2, p.mo) || !sep(ds) || !number(2, p.d)) return false;
   if (pos < n) {
-    if (!sep(ds == QLatin1Char('-') ? QLatin1Char('T') : QLatin1Char(' ')) && !sep(QLatin1Char(' ')))
-      return QDateTime();
-    if (!number(2, h) || !sep(QLatin1Char(':')) || !number(2, mi)) return QDateTime();
+    if (!sep(ds == QLatin1Char('-') ? QLatin1Char('T') : QLatin1Char(' ')) && !sep(QLatin1Char(' '))) return false;
+    if (!number(2, p.h) || !sep(QLatin1Char(':')) || !number(2, p.mi)) return false;
     if (sep(QLatin1Char(':'))) {
-      if (!number(2, s)) return QDateTime();
-      if (sep(QLatin1Char('.')) && !number(3, ms)) return QDateTime();
+      if (!number(2, p.s)) return false;
+      if (sep(QLatin1Char('.')) && !number(3, p.ms)) return false;
     }
-    if (pos != n) return QDateTime();
+    if (pos != n) return false;
   }
-  const QDate date(y, mo, d);
-  const QTime time(h, mi, s, ms);
-  if (!date.isValid() || !time.isValid()) return QDateTime();
-  return QDateTime(date, time);
+  return QDate::isValid(p.y, p.mo, p.d) && QTime::isValid(p.h, p.mi, p.s, p.ms);
+}
+
+// What one statement's reading keeps between its values: the dates made
+// from stored texts, each distinct one made once (a local time is built
+// through the C library's time conversion, which costs more than the rest
+// of a row).
+struct Conversions {
+  QHash<qint64, QDateTime> dates;
+};
+
+QVariant dateFromText(const QString& text, Conversions& made) {
+  DateParts p;
+  if (!parseDateParts(text, p)) return QVariant();
+  const qint64 key = p.key();
+  auto it = made.dates.constFind(key);
+  if (it == made.dates.constEnd())
+    it = made.dates.insert(key, QDateTime(QDate(p.y, p.mo, p.d), QTime(p.h, p.mi, p.s, p.ms)));
+  return *it;
 }
 
 // The value of one field in the form the program reads it.
-QVariant convertValue(const QVariant& raw, long type) {
+QVariant convertValue(const QVariant& raw, long type, Conversions& made) {
   if (!raw.isValid() || raw.isNull()) return detail::nullValue();
   switch (type) {
     case adDate:
@@ -210,8 +230,8 @@ QVariant convertValue(const QVariant& raw, long type) {
       if (raw.typeId() == QMetaType::QDateTime) return raw.toDateTime();
       if (raw.typeId() == QMetaType::QDate) return QDateTime(raw.toDate(), QTime(0, 0));
       if (raw.typeId() == QMetaType::QString) {
-        const QDateTime dt = parseDateText(raw.toString());
-        return dt.isValid() ? QVariant(dt) : raw;
+        const QVariant dt = dateFromText(raw.toString(), made);
+        return dt.isValid() ? dt : raw;
       }
       return raw;
     }
@@ -224,6 +244,8 @@ QVariant convertValue(const QVariant& raw, long type) {
     case adCurrency:
       if (raw.typeId() == QMetaType::Double || raw.typeId() == QMetaType::Float)
         return doubleText(raw.toDouble());
+      // A whole number (SQLite's integer storage) is its own exact text.
+      if (raw.typeId() == QMetaType::LongLong) return QString::number(raw.toLongLong());
       return decimalText(raw.toString());
     case adSingle:
     case adDouble: {
@@ -594,8 +616,9 @@ std::shared_ptr<Recordset> Connection::run(const QString& sql, const Params& par
     }
     for (int i = 0; i < n; ++i)
       if (columns[i].type == adEmpty) columns[i].type = typeFromValues(rows, i);
+    Conversions made;
     for (QVariantList& row : rows)
-      for (int i = 0; i < n; ++i) row[i] = convertValue(row[i], columns[i].type);
+      for (int i = 0; i < n; ++i) row[i] = convertValue(row[i], columns[i].type, made);
     rs->setResult(std::move(columns), std::move(rows));
   }
   if (recordsAffected) *recordsAffected = q.isSelect() ? -1 : q.numRowsAffected();

@@ -3,6 +3,7 @@
 #include <QMetaType>
 
 #include <array>
+#include <charconv>
 #include <cmath>
 
 namespace {
@@ -218,14 +219,32 @@ Decimal Decimal::fromText(const QString& text, bool* ok) {
     negative = s.front() == u'-';
     s = trimBlanks(s.mid(1));
   }
-  QString digits;
+  // The digits go into the magnitude nineteen at a time; leading zeros count
+  // for nothing, and more than 76 significant digits do not fit.
+  U256 mag;
+  u64 chunk = 0;
+  int chunkDigits = 0, significant = 0;
+  const auto flush = [&] {
+    if (chunkDigits == 0) return;
+    mul(mag, mag, pow10(chunkDigits));
+    add(mag, mag, U256::of(chunk));
+    chunk = 0;
+    chunkDigits = 0;
+  };
+  const auto digit = [&](QChar c) {
+    const int v = c.unicode() - '0';
+    if (significant == 0 && v == 0) return;
+    if (++significant > 76) return;
+    chunk = chunk * 10 + u64(v);
+    if (++chunkDigits == 19) flush();
+  };
   int fracDigits = 0;
   qsizetype i = 0;
   bool any = false;
   for (; i < s.size(); ++i) {
     const QChar c = s[i];
     if (isDigit(c)) {
-      digits += c;
+      digit(c);
       any = true;
     } else if (c == u',' && i > 0 && isDigit(s[i - 1]) && i + 1 < s.size() && isDigit(s[i + 1])) {
       continue;
@@ -235,7 +254,7 @@ Decimal Decimal::fromText(const QString& text, bool* ok) {
   }
   if (i < s.size() && s[i] == u'.') {
     for (++i; i < s.size() && isDigit(s[i]); ++i) {
-      digits += s[i];
+      digit(s[i]);
       ++fracDigits;
       any = true;
     }
@@ -250,19 +269,11 @@ Decimal Decimal::fromText(const QString& text, bool* ok) {
       if (exponent < 100000) exponent = exponent * 10 + (s[i].unicode() - '0');
     if (expNeg) exponent = -exponent;
   }
-  if (!any || i != s.size()) {
+  if (!any || i != s.size() || significant > 76) {
     if (ok) *ok = false;
     return invalid();
   }
-  qsizetype first = 0;
-  while (first < digits.size() - 1 && digits[first] == u'0') ++first;
-  digits = digits.mid(first);
-  U256 mag;
-  if (digits.size() > 76) {
-    if (ok) *ok = false;
-    return invalid();
-  }
-  for (QChar c : digits) mul(mag, mag, U256::of(10)), add(mag, mag, U256::of(c.unicode() - '0'));
+  flush();
   Decimal d;
   const long scale = long(fracDigits) - exponent;
   if (mag.isZero())
@@ -280,7 +291,11 @@ Decimal Decimal::fromDouble(double v, bool* ok) {
     if (ok) *ok = false;
     return invalid();
   }
-  return fromText(QString::number(v, 'g', 15), ok);
+  // The shortest form of the 15 significant digits, as printf's %.15g
+  // (and QString::number(v, 'g', 15)) writes them.
+  char buf[32];
+  const auto r = std::to_chars(buf, buf + sizeof buf, v, std::chars_format::general, 15);
+  return fromText(QString::fromLatin1(buf, r.ptr - buf), ok);
 }
 
 Decimal Decimal::fromVariant(const QVariant& v, bool* ok) {
@@ -409,20 +424,27 @@ bool Decimal::isMultipleOf(const Decimal& step) const {
 
 QString Decimal::toString() const {
   if (!valid_) return QString();
+  // The digits least significant first, padded to one before the point;
+  // then the text without the fraction's trailing zeros.
+  char16_t rev[kMaxScale + 48];
+  int n = 0;
   u128 v = magnitude(m_).low128();
-  QString digits;
   do {
-    digits.prepend(QChar(u'0' + int(v % 10)));
+    rev[n++] = char16_t(u'0' + int(v % 10));
     v /= 10;
   } while (v);
-  if (scale_ > 0) {
-    if (digits.size() <= scale_) digits.prepend(QString(scale_ - digits.size() + 1, u'0'));
-    digits.insert(digits.size() - scale_, u'.');
-    while (digits.endsWith(u'0')) digits.chop(1);
-    if (digits.endsWith(u'.')) digits.chop(1);
+  while (n <= scale_) rev[n++] = u'0';
+  int kept = 0;  // fraction digits dropped as trailing zeros
+  while (kept < scale_ && rev[kept] == u'0') ++kept;
+  char16_t out[kMaxScale + 50];
+  int k = 0;
+  if (m_ < 0) out[k++] = u'-';
+  for (int i = n - 1; i >= scale_; --i) out[k++] = rev[i];
+  if (kept < scale_) {
+    out[k++] = u'.';
+    for (int i = scale_ - 1; i >= kept; --i) out[k++] = rev[i];
   }
-  if (m_ < 0 && digits != u"0") digits.prepend(u'-');
-  return digits;
+  return QString(reinterpret_cast<const QChar*>(out), k);
 }
 
 QString Decimal::toFixed(int decimals) const {

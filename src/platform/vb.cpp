@@ -187,7 +187,10 @@ QString CStr(const QVariant& v, bool* ok) {
   return v.toString();
 }
 
-QString Text(const QVariant& v) { return IsNull(v) ? QString() : CStr(v); }
+QString Text(const QVariant& v) {
+  if (v.typeId() == QMetaType::QString && !v.isNull()) return *static_cast<const QString*>(v.constData());
+  return IsNull(v) ? QString() : CStr(v);
+}
 
 QString NumText(const QVariant& v) { return Text(v); }
 

@@ -136,7 +136,8 @@ bool toDateTime(const QVariant& v, bool allowNumbers, QDateTime* out) {
     case QMetaType::QDateTime: {
       const QDateTime dt = v.toDateTime();
       if (!dt.isValid() || !yearInRange(dt.date())) return false;
-      *out = QDateTime(dt.date(), dt.time());
+      // A local time already is what the rebuilding would give.
+      *out = dt.timeSpec() == Qt::LocalTime ? dt : QDateTime(dt.date(), dt.time());
       return true;
     }
     case QMetaType::QDate: {
@@ -166,13 +167,45 @@ bool toDateTime(const QVariant& v, bool allowNumbers, QDateTime* out) {
 
 QString dateText(const QDateTime& dt) {
   const QTime t = dt.time();
+  const QDate date = dt.date();
   const bool midnight = t.msecsSinceStartOfDay() == 0;
-  if (dt.date() == serialEpoch() && !midnight) return t.toString(u"HH:mm:ss");
-  const QString day = QStringLiteral("%1/%2/%3")
-                          .arg(dt.date().year(), 4, 10, QLatin1Char('0'))
-                          .arg(dt.date().month(), 2, 10, QLatin1Char('0'))
-                          .arg(dt.date().day(), 2, 10, QLatin1Char('0'));
-  return midnight ? day : day + u' ' + t.toString(u"HH:mm:ss");
+  // Written by hand: every date a record set or a grid shows passes here.
+  char16_t buf[24];
+  int n = 0;
+  auto two = [&](int v) {
+    buf[n++] = char16_t(u'0' + v / 10);
+    buf[n++] = char16_t(u'0' + v % 10);
+  };
+  auto clock = [&] {
+    two(t.hour());
+    buf[n++] = u':';
+    two(t.minute());
+    buf[n++] = u':';
+    two(t.second());
+  };
+  if (date == serialEpoch() && !midnight) {
+    clock();
+    return QString(reinterpret_cast<const QChar*>(buf), n);
+  }
+  const int y = date.year();
+  if (y < 0 || y > 9999) {
+    const QString day = QStringLiteral("%1/%2/%3")
+                            .arg(y, 4, 10, QLatin1Char('0'))
+                            .arg(date.month(), 2, 10, QLatin1Char('0'))
+                            .arg(date.day(), 2, 10, QLatin1Char('0'));
+    return midnight ? day : day + u' ' + t.toString(u"HH:mm:ss");
+  }
+  two(y / 100);
+  two(y % 100);
+  buf[n++] = u'/';
+  two(date.month());
+  buf[n++] = u'/';
+  two(date.day());
+  if (!midnight) {
+    buf[n++] = u' ';
+    clock();
+  }
+  return QString(reinterpret_cast<const QChar*>(buf), n);
 }
 
 }  // namespace detail

@@ -222,8 +222,10 @@ class RowReader {
       const QString text = vb::Text(value);
       return form == Form::Date ? dateDisp(text) : vb::Format(QVariant(text), kStampFormat);
     };
+    if (v.typeId() != QMetaType::QDateTime)
+      return once(form == Form::Date ? dateTexts_ : stampTexts_, vb::Text(v),
+                  [&make](const QString& text) { return make(QVariant(text)); });
     QHash<qint64, QString>& made = form == Form::Date ? dates_ : stamps_;
-    if (v.typeId() != QMetaType::QDateTime) return make(v);
     const QDateTime t = v.toDateTime();
     const qint64 key = ((t.date().toJulianDay() * 86400000 + t.time().msecsSinceStartOfDay()) << 2) | t.timeSpec();
     auto it = made.constFind(key);
@@ -243,7 +245,7 @@ class RowReader {
   bool deptByKey_;
   const QHash<QString, QString>& deptNames_;
   QHash<qint64, QString> dates_, stamps_;
-  QHash<QString, QString> amounts_;
+  QHash<QString, QString> amounts_, dateTexts_, stampTexts_;
 };
 
 // While the list fills, the window answers, but nothing starts another query

@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
 #include <QDate>
+#include <cmath>
+#include <cstring>
+#include <vector>
 
 #include "platform/decimal.h"
 
@@ -25,7 +28,9 @@ TEST(Decimal, ReadsTheProgramsNumberForms) {
       {"1,250.00", "1250"}, {"-3.5", "-3.5"},   {" 12 ", "12"},    {".5", "0.5"},
       {"12.", "12"},        {"+7", "7"},        {"1E3", "1000"},   {"2.5e-3", "0.0025"},
       {"(12.5)", "-12.5"},  {"- 4", "-4"},      {"007", "7"},      {"0.000", "0"},
-      {"1,234,567.891", "1234567.891"},
+      {"1,234,567.891", "1234567.891"}, {"-0.05", "-0.05"}, {"-120.500", "-120.5"},
+      {"0.00000000000000000000000000000000000001", "0.00000000000000000000000000000000000001"},
+      {"0000000000000000000000000000000000000000000000000000000000000000000000000000000000001", "1"},
       {"12345678901234567890.123456789012345678", "12345678901234567890.123456789012345678"},
       {"1234567890123456789012345678901234567.85", "1234567890123456789012345678901234567.8"},
       {"", ""},             {" ", ""},          {"abc", ""},       {"12abc", ""},
@@ -49,6 +54,24 @@ TEST(Decimal, DoublesGoThroughTheirFifteenDigitText) {
   EXPECT_EQ(Decimal::fromDouble(-2.675).toString(), "-2.675");
   EXPECT_EQ(Decimal::fromDouble(1e20).toString(), "100000000000000000000");
   EXPECT_EQ(Decimal::fromDouble(1.5e-7).toString(), "0.00000015");
+  // Whatever the double, its value is the one its 15-digit text reads as.
+  std::vector<double> values = {0.0, -0.0, 5e-324, 1e-77, 9.99e-39, 1.7976931348623157e308, 1e37, 123456789012345678.0,
+                                0.1, 1.0 / 3, 2.0 / 3, 12.5, 1399.99, -0.0005, 1e15, 1e16, 999999999999999.9};
+  quint64 bits = 0x9E3779B97F4A7C15ull;
+  for (int i = 0; i < 2000; ++i) {
+    bits ^= bits << 13, bits ^= bits >> 7, bits ^= bits << 17;
+    double v;
+    std::memcpy(&v, &bits, sizeof v);
+    values.push_back(v);
+    values.push_back(double(qint64(bits % 100000000)) / 100.0);
+  }
+  for (double v : values) {
+    bool ok1 = false, ok2 = false;
+    const Decimal d = Decimal::fromDouble(v, &ok1);
+    const Decimal want = Decimal::fromText(QString::number(v, 'g', 15), &ok2);
+    EXPECT_EQ(ok1, std::isfinite(v) && ok2) << v;
+    EXPECT_EQ(d.toString(), std::isfinite(v) ? want.toString() : QString()) << v;
+  }
   bool ok = true;
   EXPECT_FALSE(Decimal::fromDouble(std::numeric_limits<double>::quiet_NaN(), &ok).isValid());
   EXPECT_FALSE(ok);

@@ -50,6 +50,8 @@ TEST(Conversions, CStrOfNumbersAndDates) {
       {QVariant(0.1f), "0.1"},      {QVariant(42), "42"},         {QVariant(qlonglong(-7)), "-7"},
       {QVariant(DT(2024, 3, 5, 14, 3, 4)), "2024/03/05 14:03:04"},
       {QVariant(DT(2024, 3, 5)), "2024/03/05"},
+      {QVariant(DT(100, 1, 2, 0, 0, 1)), "0100/01/02 00:00:01"},
+      {QVariant(QDateTime(QDate(2024, 3, 5), QTime(23, 59, 59), Qt::UTC)), "2024/03/05 23:59:59"},
       {QVariant(QDate(2024, 12, 31)), "2024/12/31"},
       {QVariant(QTime(9, 5, 0)), "09:05:00"},
       {QVariant(U("中文")), "中文"},
