@@ -35,23 +35,7 @@ std::vector<Source> sources;
 
 // Document n: A01B and six digits, received in March 2024 at A01001 from S01.
 void createDocuments(testdb::TestDatabase& d) {
-  const bool sqlite = d.engine == testdb::Engine::SQLite;
-  const QString no = sqlite ? "'A01B' || printf('%06d', n)" : "'A01B' || lpad(n::text, 6, '0')";
-  const QString docs = sqlite ? "WITH RECURSIVE s(n) AS (SELECT 1 UNION ALL SELECT n + 1 FROM s WHERE n < " +
-                                    QString::number(kDocuments) + ") "
-                              : QString();
-  const QString from = sqlite ? " FROM s" : " FROM generate_series(1, " + QString::number(kDocuments) + ") AS n";
-  const char* const lines[][4] = {{"1", "M001", "10", "250"},
-                                  {"2", "M002", "2", "1400"},
-                                  {"3", "M004", "1", "1150"},
-                                  {"4", "M001", "3", "75"},
-                                  {"5", "TAX", "1", "154"}};
-  for (const auto& l : lines)
-    d.exec(docs +
-           "INSERT INTO SIN (SInDate, SinNo, DeptNo, SuppNo, SlipType, TaxRate, Paid, ItemNo, VURNo, InQty, "
-           "InPrice, InAmt, LTYPE, UserID) SELECT '2024/03/01 00:00:00', " +
-           no + ", 'A01001', 'S01', '1', 0.05, '01', " + l[0] + ", '" + l[1] + "', " + l[2] + ", " + l[3] + " / " +
-           l[2] + ", " + l[3] + ", '01', 'u1'" + from);
+  InsertSeriesLines(d, SeriesOf(d, kDocuments), "'2024/03/01 00:00:00'", "'A01001'", "'S01'");
   d.exec("ANALYZE");
 }
 

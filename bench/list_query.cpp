@@ -38,8 +38,6 @@
 
 namespace {
 
-constexpr int kLinesPerDocument = 5;
-
 struct Source {
   QString engine;
   int documents = 0;
@@ -54,31 +52,17 @@ bool shown(Form& f) { return f.IsLoaded() && f.window() && f.window()->isVisible
 // 1 to 4 materials M001, M002, M004, M001, line 5 the tax line.
 void createDocuments(testdb::TestDatabase& d, int documents) {
   const bool sqlite = d.engine == testdb::Engine::SQLite;
-  const QString no = sqlite ? "'A01B' || printf('%06d', n)" : "'A01B' || lpad(n::text, 6, '0')";
+  const DocumentSeries docs = SeriesOf(d, documents);
   const QString day = sqlite ? "strftime('%Y/%m/%d %H:%M:%S', '2024-01-01', '+' || (n % 365) || ' days')"
                              : "TIMESTAMP '2024-01-01' + (n % 365) * INTERVAL '1 day'";
   const QString dept = "CASE WHEN n % 2 = 0 THEN 'A01001' ELSE 'A01002' END";
   const QString supp = "CASE WHEN n % 3 = 0 THEN 'S02' ELSE 'S01' END";
-  const QString docs = sqlite ? "WITH RECURSIVE s(n) AS (SELECT 1 UNION ALL SELECT n + 1 FROM s WHERE n < " +
-                                    QString::number(documents) + ") "
-                              : QString();
-  const QString from = sqlite ? " FROM s" : " FROM generate_series(1, " + QString::number(documents) + ") AS n";
-  const char* const lines[kLinesPerDocument][4] = {{"1", "M001", "10", "250"},
-                                                   {"2", "M002", "2", "1400"},
-                                                   {"3", "M004", "1", "1150"},
-                                                   {"4", "M001", "3", "75"},
-                                                   {"5", "TAX", "1", "154"}};
-  for (const auto& l : lines)
-    d.exec(docs +
-           "INSERT INTO SIN (SInDate, SinNo, DeptNo, SuppNo, SlipType, TaxRate, Paid, ItemNo, VURNo, InQty, "
-           "InPrice, InAmt, LTYPE, UserID) SELECT " +
-           day + ", " + no + ", " + dept + ", " + supp + ", '1', 0.05, '01', " + l[0] + ", '" + l[1] + "', " + l[2] +
-           ", " + l[3] + " / " + l[2] + ", " + l[3] + ", '01', 'u1'" + from);
-  d.exec(docs +
+  InsertSeriesLines(d, docs, day, dept, supp);
+  d.exec(docs.with +
          "INSERT INTO SIN_H (SINNO, SinDate, DeptNo, SuppNO, SlipType, TaxRate, InvNO, SlipDate, SPODate, PayDate, "
          "UserID) SELECT " +
-         no + ", " + day + ", " + dept + ", " + supp + ", '1', 0.05, 'AB' || n, " + day + ", " + day + ", " + day +
-         ", 'u1'" + from);
+         docs.number + ", " + day + ", " + dept + ", " + supp + ", '1', 0.05, 'AB' || n, " + day + ", " + day + ", " +
+         day + ", 'u1'" + docs.from);
   d.exec("ANALYZE");
 }
 

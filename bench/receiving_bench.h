@@ -24,6 +24,37 @@
 #include "support/settings_fixture.h"
 #include "support/test_db.h"
 
+// Documents 1 ... count made in SQL, one row of n each: the WITH clause (on
+// SQLite) that goes before an INSERT ... SELECT, the FROM that ends it, and
+// the document number A01B + six digits as an expression of n.
+struct DocumentSeries {
+  QString with, from, number;
+};
+inline DocumentSeries SeriesOf(const testdb::TestDatabase& d, int count) {
+  const QString n = QString::number(count);
+  if (d.engine == testdb::Engine::SQLite)
+    return {"WITH RECURSIVE s(n) AS (SELECT 1 UNION ALL SELECT n + 1 FROM s WHERE n < " + n + ") ", " FROM s",
+            "'A01B' || printf('%06d', n)"};
+  return {QString(), " FROM generate_series(1, " + n + ") AS n", "'A01B' || lpad(n::text, 6, '0')"};
+}
+// The five lines of every document of the series (materials M001, M002,
+// M004, M001 and the tax line), received on day from dept's supplier supp
+// (SQL expressions of n).
+inline void InsertSeriesLines(testdb::TestDatabase& d, const DocumentSeries& s, const QString& day,
+                              const QString& dept, const QString& supp) {
+  const char* const lines[][4] = {{"1", "M001", "10", "250"},
+                                  {"2", "M002", "2", "1400"},
+                                  {"3", "M004", "1", "1150"},
+                                  {"4", "M001", "3", "75"},
+                                  {"5", "TAX", "1", "154"}};
+  for (const auto& l : lines)
+    d.exec(s.with +
+           "INSERT INTO SIN (SInDate, SinNo, DeptNo, SuppNo, SlipType, TaxRate, Paid, ItemNo, VURNo, InQty, "
+           "InPrice, InAmt, LTYPE, UserID) SELECT " +
+           day + ", " + s.number + ", " + dept + ", " + supp + ", '1', 0.05, '01', " + l[0] + ", '" + l[1] + "', " +
+           l[2] + ", " + l[3] + " / " + l[2] + ", " + l[3] + ", '01', 'u1'" + s.from);
+}
+
 class BenchWorkstation {
  public:
   BenchWorkstation(const testdb::TestDatabase& db, const QString& amountFormat) {

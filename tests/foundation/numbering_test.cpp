@@ -62,6 +62,18 @@ class Numbering : public DataTest {
     }
     return r;
   }
+  // Another workstation's connection holding counter A01/240315 (or, on
+  // SQLite, the database) in an open transaction, after moving it from 5 to
+  // 6; null when it could not.
+  std::shared_ptr<db::Connection> holdCounterAtSix() {
+    db->exec(QStringLiteral("INSERT INTO xxNO (NoCode, NoBy, NoNext) VALUES ('A01', '240315', 5)"));
+    auto other = openAnother();
+    long long affected = 0;
+    if (!other->BeginTrans() ||
+        !other->Execute(QStringLiteral("UPDATE xxNO SET NoNext = 6 WHERE NoCode = 'A01' AND NoBy = '240315'"), affected))
+      return nullptr;
+    return other;
+  }
   // The audit rows the numbering wrote.
   QStringList auditActions() {
     QStringList out;
@@ -173,12 +185,8 @@ TEST_P(Numbering, RefusedInsideTheCallersTransaction) {
 TEST_P(Numbering, ADrawWaitsForAnotherWorkstationsLock) {
   // The other workstation holds the counter row (or, on SQLite, the database)
   // in an open transaction; the draw waits for it and then goes on from its value.
-  db->exec(QStringLiteral("INSERT INTO xxNO (NoCode, NoBy, NoNext) VALUES ('A01', '240315', 5)"));
-  auto other = openAnother();
-  ASSERT_TRUE(other->BeginTrans());
-  long long affected = 0;
-  ASSERT_TRUE(other->Execute(QStringLiteral("UPDATE xxNO SET NoNext = 6 WHERE NoCode = 'A01' AND NoBy = '240315'"),
-                             affected));
+  auto other = holdCounterAtSix();
+  ASSERT_TRUE(other);
   std::atomic<bool> drawn{false};
   long n = 0;
   QString text;
@@ -201,12 +209,8 @@ TEST_P(Numbering, ADrawWhoseLockWaitRunsOutTriesAgain) {
   // The other workstation holds the counter past the drawing connection's
   // time-out: the draw gives up waiting, tries again, and takes the number
   // after the one the other workstation wrote.
-  db->exec(QStringLiteral("INSERT INTO xxNO (NoCode, NoBy, NoNext) VALUES ('A01', '240315', 5)"));
-  auto other = openAnother();
-  ASSERT_TRUE(other->BeginTrans());
-  long long affected = 0;
-  ASSERT_TRUE(other->Execute(QStringLiteral("UPDATE xxNO SET NoNext = 6 WHERE NoCode = 'A01' AND NoBy = '240315'"),
-                             affected));
+  auto other = holdCounterAtSix();
+  ASSERT_TRUE(other);
   std::atomic<bool> drawn{false};
   long n = 0;
   QString text;
