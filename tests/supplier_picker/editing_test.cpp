@@ -16,6 +16,7 @@ class PickerEditing : public PickerTest {
     history({.code = "E4", .minBuy = "12", .dUnit = "箱", .purQtyE = "50"}, "10");
     history({.code = "E5", .minBuy = "0.05"}, "10");
     history({.code = "E6"}, "10");  // no minimum, no order unit
+    history({.code = "E7", .purQtyE = "20"}, "10");  // a maximum alone
   }
   // The picker on the history of S01; act runs inside its show, then it is left.
   void openPicker(ModalDriver& driver, const std::function<void()>& act, bool multi = true,
@@ -48,6 +49,8 @@ TEST_P(PickerEditing, TypedQuantitiesAndPacksAreCheckedAsDecimals) {
       {"E1", 4, "abc", "", "", "數量一定要是數字"},
       {"E1", 4, "12", "12", "", ""},
       {"E1", 4, "", "", "", ""},  // emptied
+      {"E7", 4, "20", "20", "", ""},
+      {"E7", 4, "21", "", "不得大於最大訂購量:20", ""},
       {"E2", 4, "0.3", "0.3", "", ""},
       {"E3", 4, "12.5", "", "必需為最小訂貨量的倍數:5", ""},
       {"E5", 4, "0.15", "0.15", "", ""},
@@ -131,6 +134,8 @@ TEST_P(PickerEditing, TheTouchKeypadTakesTheSameChecks) {
       {"E1", "1..2", "", "", "數量一定要是數字"},
       {"E1", "12", "12", "", ""},
       {"E1", "", "", "", ""},
+      {"E7", "20", "20", "", ""},
+      {"E7", "21", "", "不得大於最大訂購量:20", ""},
       {"E2", "0.3", "0.3", "", ""},
       {"E3", "12.5", "", "必需為最小訂貨量的倍數:5", ""},
       {"E5", "0.15", "0.15", "", ""},
