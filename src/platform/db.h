@@ -22,6 +22,7 @@
 #include <QString>
 #include <QVariant>
 #include <QVariantList>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -111,6 +112,15 @@ unsigned long long StatementsRun();
 // prepares, executes and deallocates it), transaction begin and end, session
 // settings and savepoints. SQLite, in the process, adds none.
 unsigned long long RoundTrips();
+
+// Test seam, like the clock's: the next commit on any connection of this
+// process loses its reply with the connection, as when the server goes away
+// while it commits. committed: the commit is carried out first (so on SQLite
+// it succeeds and is reported lost); otherwise the connection is dropped
+// before it and the transaction is rolled back. Either way the connection is
+// closed, the commit returns false with a lost-connection error, and then
+// dropped (when given) runs, where a test keeps the server away.
+void LoseNextCommitReply(bool committed, std::function<void()> dropped = {});
 
 struct Error {
   long Number = 0;
@@ -285,6 +295,7 @@ class Connection {
                    const QString& password);
   bool applyTimeout(long seconds);
   bool simple(const QString& sql);
+  bool loseCommitReply();
 
   std::shared_ptr<detail::Session> session_;
   QString connectionString_;  // without passwords

@@ -13,6 +13,7 @@
 #include <QSqlResult>
 #include <algorithm>
 #include <atomic>
+#include <utility>
 
 namespace db {
 
@@ -49,6 +50,22 @@ void countRoundTrips(Connection::Engine engine, unsigned n = 1) {
 }  // namespace
 
 unsigned long long RoundTrips() { return roundTrips.load(std::memory_order_relaxed); }
+
+namespace {
+struct LostReply {
+  bool armed = false;
+  bool committed = false;
+  std::function<void()> dropped;
+};
+LostReply& lostReply() {
+  static LostReply lost;
+  return lost;
+}
+}  // namespace
+
+void LoseNextCommitReply(bool committed, std::function<void()> dropped) {
+  lostReply() = {true, committed, std::move(dropped)};
+}
 
 bool Error::Transient() const {
   // PostgreSQL: serialization failure, deadlock, lock not available, query
@@ -679,6 +696,7 @@ bool Connection::BeginTrans() {
 bool Connection::CommitTrans() {
   error_ = Error();
   if (!InTransaction()) return fail(errNoTransaction, QStringLiteral("No transaction is active."));
+  if (lostReply().armed) return loseCommitReply();
   bool ok;
   if (session_->engine == Engine::SQLite) {
     ok = simple(QStringLiteral("COMMIT"));
@@ -700,6 +718,25 @@ bool Connection::CommitTrans() {
   session_->inTransaction = false;
   if (!ok && session_->engine != Engine::SQLite) session_->appliedTimeout = -1;
   return ok;
+}
+
+bool Connection::loseCommitReply() {
+  const LostReply lost = std::exchange(lostReply(), LostReply());
+  if (lost.committed) {
+    countRoundTrips(session_->engine);
+    QSqlDatabase d = session_->db();
+    if (session_->engine == Engine::SQLite)
+      QSqlQuery(QStringLiteral("COMMIT"), d);
+    else
+      d.commit();
+  }
+  // Dropped as a broken socket drops it: nothing more reaches the server,
+  // which rolls back what was not committed.
+  session_->inTransaction = false;
+  session_->close();
+  fail(errStatementFailed, QStringLiteral("server closed the connection unexpectedly"));
+  if (lost.dropped) lost.dropped();
+  return false;
 }
 
 bool Connection::RollbackTrans() {

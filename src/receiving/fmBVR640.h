@@ -516,6 +516,8 @@ class fmBVR640 : public Form {
   bool OpenNewMainConnection();
   // The list row and the next mode after a save that committed (receiving/fmBVR640_after_save.cpp).
   void FollowSavedDocument(const std::function<void()>& follow);
+  // False when there is none, or the server has closed it.
+  static bool MainConnectionOpen();
   bool CloseDateRefuses();
   bool ChangeDeadlineRefuses();
   bool ValidateFocusedControl();
@@ -560,6 +562,32 @@ class fmBVR640 : public Form {
   QHash<QString, StoredLine> mvStoredLines;  // by the line's SIN RNo (as text)
   // The stored line of row r; none for an added row or one not stored.
   const StoredLine* StoredLineOf(int r) const;
+
+  // --- A commit whose reply was lost with the connection
+  // (storage/fmBVR640_lost_commit.cpp). What shows whether the add, update
+  // or delete of a document was stored: its number, and for an update the
+  // identities of the lines it added and deleted.
+  struct CommitMarks {
+    enum Kind { Add, Update, Delete } kind = Add;
+    QString number;
+    QList<qlonglong> added, deleted;
+  };
+  CommitMarks UpdateMarks() const;
+  // After a failed commit: true when the connection had gone and the look-up
+  // on a new one finds the work stored; otherwise false, the failure
+  // reported, or (no look-up possible) the outcome remembered as unknown.
+  bool CommitFailed(const CommitMarks& marks, const QString& procName);
+  // Before the work on the shown document: the earlier commit of it whose
+  // outcome is unknown looked up first.
+  enum class EarlierCommit { None, Stored, Unknown };
+  EarlierCommit LookUpEarlierCommit(CommitMarks::Kind kind);
+  // Whether the work was stored, as the database shows now (on a new
+  // connection when the main one has gone); nullopt when it cannot tell.
+  std::optional<bool> CommitStored(const CommitMarks& marks, const QString& procName);
+  // Once the window follows the work found stored, the user is told.
+  void TellCommitFound();
+  std::optional<CommitMarks> mvUnknownCommit;
+  QString mvCommitFound;
 
   // --- Document display (receiving/fmBVR640_display.cpp).
   // The lines of the shown document, completed and totalled; false after a

@@ -6,6 +6,8 @@
 // again from where it started, and when that fails too the user is told
 // plainly that the document is stored under its number and only the display
 // could not follow. A failure of any other kind shows its boxes as always.
+// A save found stored after its commit reply was lost is told once the
+// follow-up is done (by that message, when the display could not follow).
 #include "receiving/fmBVR640.h"
 
 #include <vector>
@@ -101,9 +103,9 @@ struct GridRows {
   std::vector<bool> hidden;
 };
 
-bool mainConnectionOpen() { return G.gConn && G.gConn->State() == db::adStateOpen; }
-
 }  // namespace
+
+bool fmBVR640::MainConnectionOpen() { return G.gConn && G.gConn->State() == db::adStateOpen; }
 
 void fmBVR640::FollowSavedDocument(const std::function<void()>& follow) {
   const QString number = txtSInNo.Text;
@@ -117,8 +119,14 @@ void fmBVR640::FollowSavedDocument(const std::function<void()>& follow) {
 
   HeldBoxes first;
   follow();
-  if (!first.any()) return;
-  if (mainConnectionOpen()) return first.show();  // not the connection: shown as always
+  if (!first.any()) {
+    first.drop();
+    return TellCommitFound();
+  }
+  if (MainConnectionOpen()) {  // not the connection: shown as always
+    first.show();
+    return TellCommitFound();
+  }
 
   first.drop();  // their errors are in the error file
   bool shown = false;
@@ -131,8 +139,9 @@ void fmBVR640::FollowSavedDocument(const std::function<void()>& follow) {
     follow();
     shown = !again.any();
   }
-  if (!shown)
-    MsgBox(QStringLiteral("進貨單已存檔，單號：") + number + QStringLiteral("\r\n") +
-               QStringLiteral("資料庫連線中斷，畫面無法更新。請重新查詢此單確認，不要重複輸入。"),
-           vbExclamation, sys::AppTitle());
+  if (shown) return TellCommitFound();
+  mvCommitFound.clear();  // said here too
+  MsgBox(QStringLiteral("進貨單已存檔，單號：") + number + QStringLiteral("\r\n") +
+             QStringLiteral("資料庫連線中斷，畫面無法更新。請重新查詢此單確認，不要重複輸入。"),
+         vbExclamation, sys::AppTitle());
 }

@@ -56,6 +56,8 @@ void fmBVR640::cmdDelete_Click() {
   elaMsg.Caption = QString();
   const QString number = vb::Trim(txtSInNo.Text);
   const auto done = [this] { cmdDelete.Enabled = true; };
+  // One that went with a lost commit is renewed: its rights and look-up need it.
+  if (!MainConnectionOpen()) OpenNewMainConnection();
   const QString g = G.gsGrpID;
   if (g != u"QMLOR" && g != u"ADMIN" && g != u"SUPER") {
     QString company = txtDeptNo.Text;
@@ -91,9 +93,10 @@ void fmBVR640::cmdDelete_Click() {
   if (!ExecDelete()) {
     // The document stays listed and shown; the bar must not claim the delete.
     elaMsg.Caption = QString();
-    MsgBox(LocalMsg(QStringLiteral("ErrorDelRec")), vbCritical);
+    if (!mvUnknownCommit) MsgBox(LocalMsg(QStringLiteral("ErrorDelRec")), vbCritical);  // else said unknown
     return done();
   }
+  TellCommitFound();
   fgList.RemoveItem(fgList.Row());
   SetInitMode();
   DispElaMsg(elaMsg, deleted);

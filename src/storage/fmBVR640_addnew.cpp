@@ -56,6 +56,11 @@ bool fmBVR640::ExecAddNew() {
       return false;
     }
     section = vb::Format(QVariant(sinDate), QStringLiteral("YYMMDD"));
+    switch (LookUpEarlierCommit(CommitMarks::Add)) {
+      case EarlierCommit::Stored: return true;
+      case EarlierCommit::Unknown: return false;
+      case EarlierCommit::None: break;
+    }
     if (txtDeptNo.Text().size() < 3) {
       MsgBox(QStringLiteral("部門別代碼不可少於3碼"), vbCritical + vbOKOnly);
       return false;
@@ -143,8 +148,7 @@ bool fmBVR640::ExecAddNew() {
       const SaveOutcome outcome = WriteNewDocument();
       if (outcome == SaveOutcome::Saved) {
         if (conn.CommitTrans()) return true;
-        ErrReport(QStringLiteral("ExecAddNew"));  // the failed commit has rolled back
-        return false;
+        return CommitFailed({CommitMarks::Add, txtSInNo.Text(), {}, {}}, QStringLiteral("ExecAddNew"));
       }
       conn.RollbackTrans();
       vb::Err().Clear();

@@ -35,6 +35,13 @@ QString cell(const FlexGrid& fg, int row, int col) { return fg.TextMatrix(row, c
 
 bool fmBVR640::ExecUpdate() {
   vb::Err().Clear();
+  switch (LookUpEarlierCommit(CommitMarks::Update)) {
+    case EarlierCommit::Stored:
+      MarkLinesStored();
+      return true;
+    case EarlierCommit::Unknown: return false;
+    case EarlierCommit::None: break;
+  }
   if (!DataCheck()) return false;
 
   // A document taken over by acceptance is changed by the managers only.
@@ -64,10 +71,7 @@ bool fmBVR640::ExecUpdate() {
     vb::Err() = reported;
     return false;
   }
-  if (!conn.CommitTrans()) {
-    ErrReport(QStringLiteral("ExecUpdate"));  // the failed commit has rolled back
-    return false;
-  }
+  if (!conn.CommitTrans() && !CommitFailed(UpdateMarks(), QStringLiteral("ExecUpdate"))) return false;
   MarkLinesStored();
   return true;
 }
@@ -179,6 +183,11 @@ bool fmBVR640::WriteChangedHeader(int live) {
 
 bool fmBVR640::ExecDelete() {
   vb::Err().Clear();
+  switch (LookUpEarlierCommit(CommitMarks::Delete)) {
+    case EarlierCommit::Stored: return true;
+    case EarlierCommit::Unknown: return false;
+    case EarlierCommit::None: break;
+  }
   if (!G.gConn) {
     vb::Err().Raise(db::adErrInvalidConnection, QStringLiteral("沒有資料庫連線"));
     ErrReport(QStringLiteral("ExecDelete"));
@@ -255,9 +264,5 @@ bool fmBVR640::ExecDelete() {
     }
   }
   vb::Err().Clear();
-  if (!conn.CommitTrans()) {
-    ErrReport(QStringLiteral("ExecDelete"));
-    return false;
-  }
-  return true;
+  return conn.CommitTrans() || CommitFailed({CommitMarks::Delete, number, {}, {}}, QStringLiteral("ExecDelete"));
 }

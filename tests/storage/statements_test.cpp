@@ -1,5 +1,6 @@
 // A document of 300 lines is saved, updated and deleted with as many
-// statements as a document of one line, on every engine, and the rows it
+// statements as a document of one line, on every engine, one of 501 lines
+// (more than one multi-row statement takes) is written whole, and the rows it
 // leaves are those of the line-by-line form: each line's identity in its own
 // grid row, the stock of every material the sum of its lines, the buy price
 // of its last priced line, one history row per material from its last line;
@@ -136,6 +137,9 @@ class SaveStatements : public GeneratedDocuments {
       rnoOfItem[r.at("ITEMNO")] = r.at("RNO");
     }
     EXPECT_EQ(int(rnoOfItem.size()), n);
+    std::set<QString> identities;
+    for (const auto& [item, rno] : rnoOfItem) identities.insert(rno);
+    EXPECT_EQ(int(identities.size()), n);
     for (int r = 1; r < w.fgItem.Rows(); ++r)
       EXPECT_EQ(w.fgItem.TextMatrix(r, 0)(), rnoOfItem[w.fgItem.TextMatrix(r, 1)]) << "line " << r;
 
@@ -210,6 +214,9 @@ TEST_P(SaveStatements, ThreeHundredLinesTakeAsManyStatementsAsOne) {
   EXPECT_EQ(many.remove, one.remove);
   EXPECT_LE(one.add, 8u);
   std::printf("statements: add %llu, update %llu, delete %llu\n", one.add, one.update, one.remove);
+  // Past the rows one multi-row statement takes: every line stored, changed
+  // and deleted in its own row, the stock exact.
+  run(501);
 }
 
 // The same documents saved, changed and deleted line by line (as on the
