@@ -1,19 +1,20 @@
 #include "export/export_file.h"
 
-#include <QSaveFile>
-
 #include "platform/err.h"
 #include "platform/text.h"
+#include "platform/whole_file.h"
+
+bool WriteExportFile(const QString& path, const QByteArray& bytes) {
+  QString why;
+  if (sys::WriteWholeFile(path, bytes, &why)) return true;
+  vb::Err().Raise(75, QStringLiteral("檔案無法寫入: ") + path + QStringLiteral(" (") + why + QStringLiteral(")"));
+  return false;
+}
 
 bool WriteExportFile(const QString& path, const QList<QByteArray>& lines) {
   QByteArray bytes;
   for (const QByteArray& line : lines) bytes += line + "\r\n";
-  QSaveFile file(path);
-  if (file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size() && file.commit()) return true;
-  vb::Err().Raise(75, QStringLiteral("檔案無法寫入: ") + path + QStringLiteral(" (") + file.errorString() +
-                          QStringLiteral(")"));
-  file.cancelWriting();
-  return false;
+  return WriteExportFile(path, bytes);
 }
 
 bool WriteExportFile(const QString& path, const QStringList& lines) {

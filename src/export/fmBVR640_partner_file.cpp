@@ -3,6 +3,7 @@
 // with the count), for the partner chain's ordering system.
 #include <QDate>
 #include <QList>
+#include <QStringList>
 #include <vector>
 
 #include "dialogs/frmFgDate.h"
@@ -95,10 +96,30 @@ bool Fits(const Detail& d, const Decimal& qty, const Decimal& price, int seq) {
          within(QString::number(seq), kSeqPlaces);
 }
 
-QByteArray HeaderRecord(const QDateTime& now) {
+// The installation's two party codes.
+QStringList PartyCodes() {
   const QString section = sys::ExeName();
-  return "1" + PadRightB(GetSetting(QStringLiteral("VELT"), section, QStringLiteral("QRVPartyCode1")), 8) +
-         PadRightB(GetSetting(QStringLiteral("VELT"), section, QStringLiteral("QRVPartyCode2")), 8) +
+  return {GetSetting(QStringLiteral("VELT"), section, QStringLiteral("QRVPartyCode1")),
+          GetSetting(QStringLiteral("VELT"), section, QStringLiteral("QRVPartyCode2"))};
+}
+
+// Every field of the file is a number or a code the partner matches on.
+bool Encodable(ansi::ExportCheck& check, const QStringList& parties, const std::vector<Detail>& details) {
+  if (!check.key(QStringLiteral("表頭"), QStringLiteral("QRVPartyCode1"), parties[0]) ||
+      !check.key(QStringLiteral("表頭"), QStringLiteral("QRVPartyCode2"), parties[1]))
+    return false;
+  for (const Detail& d : details) {
+    const QString record = QStringLiteral("進貨單號 ") + d.sinNo + QStringLiteral(" 序號 ") + d.itemNo;
+    if (!check.key(record, QStringLiteral("進貨單號"), d.sinNo) ||
+        !check.key(record, QStringLiteral("部門"), vb::Left(d.deptNo, 3)) ||
+        !check.key(record, QStringLiteral("物料代號"), d.vurNo))
+      return false;
+  }
+  return true;
+}
+
+QByteArray HeaderRecord(const QStringList& parties, const QDateTime& now) {
+  return "1" + PadRightB(parties[0], 8) + PadRightB(parties[1], 8) +
          now.toString(QStringLiteral("yyyyMMddHHmmss")).toLatin1() + QByteArray(58, ' ');
 }
 
@@ -198,9 +219,15 @@ void fmBVR640::Export2File() {
     details.push_back(d);
   }
 
+  const QStringList parties = PartyCodes();
+  ansi::ExportCheck check;
+  if (!Encodable(check, parties, details)) {
+    Screen.MousePointer = vbDefault;
+    return ReportCodePageRefusal(check, path);
+  }
   QList<QByteArray> records;
   records.reserve(int(details.size()) + 2);
-  records << HeaderRecord(now);
+  records << HeaderRecord(parties, now);
   for (size_t i = 0; i < details.size(); ++i) records << DetailRecord(details[i], int(i) + 1, day);
   records << TrailerRecord(int(details.size()));
   if (!WriteExportFile(path, records)) return ErrReport(kProc);

@@ -17,6 +17,7 @@
 #include "platform/db.h"
 #include "platform/err.h"
 #include "platform/system.h"
+#include "platform/text.h"
 #include "platform/vb.h"
 #include "receiving/fmBVR640.h"
 
@@ -47,10 +48,6 @@ void fmBVR640::cmdExportCSV1_Click() {
   DispElaMsg(elaMsg, QString());
 
   vb::Err().Clear();
-  if (FileExists(fileName) && !QFile::remove(fileName)) {
-    vb::Err().Raise(75, QStringLiteral("檔案無法刪除: ") + fileName);
-    return ErrReport(kProc);
-  }
   BusyWindow busy(*this);
   const QString sinNo = txtSInNo.Text;
   const QString deptNo = txtDeptNo.Text;
@@ -64,7 +61,14 @@ void fmBVR640::cmdExportCSV1_Click() {
     if (!G.gConn) vb::Err().Raise(db::adErrInvalidConnection, QStringLiteral("沒有資料庫連線"));
     return ErrReport(kProc);
   }
-  if (rs->EOF()) return;
+  // A document without lines leaves no file, not even the old one.
+  if (rs->EOF()) {
+    if (FileExists(fileName) && !QFile::remove(fileName)) {
+      vb::Err().Raise(75, QStringLiteral("檔案無法刪除: ") + fileName);
+      ErrReport(kProc);
+    }
+    return;
+  }
   const QDate sinDate = vb::DateValue(DBDateSave(shownDate));
   if (!sinDate.isValid()) {
     vb::Err().Raise(13, QStringLiteral("進貨日期無法讀取: ") + shownDate);
@@ -72,16 +76,28 @@ void fmBVR640::cmdExportCSV1_Click() {
   }
   const QString day = sinDate.toString(QStringLiteral("yyyyMMdd"));
 
+  // The numbers and codes are what the partner matches on; names and units
+  // may lose what the code page lacks.
+  ansi::ExportCheck check;
   QStringList lines;
   for (; !rs->EOF(); rs->MoveNext()) {
     // A material missing from the master gives empty fields; a lookup that
     // fails (reported by it) stops the export, so no line is silently missing.
     QString name, dscp, vurNoS, unit;
     if (!GetVURInfo(vb::Text(rs->Fields(QStringLiteral("VURNo")).Value()), name, dscp, vurNoS, &unit)) return;
+    const QString itemNo = NumberField(*rs, "ItemNo");
+    const QString record = QStringLiteral("進貨單號 ") + sinNo + QStringLiteral(" 序號 ") + itemNo;
+    if (!check.key(record, QStringLiteral("進貨單號"), sinNo) || !check.key(record, QStringLiteral("部門"), deptNo) ||
+        !check.key(record, QStringLiteral("廠商料號"), vurNoS)) {
+      MousePointer = vbDefault;
+      return ReportCodePageRefusal(check, fileName);
+    }
+    check.text(record, name);
+    check.text(record, unit);
     lines << QStringList{sinNo,
                          day,
                          deptNo,
-                         NumberField(*rs, "ItemNo"),
+                         itemNo,
                          vurNoS,
                          name,
                          unit,
@@ -94,4 +110,5 @@ void fmBVR640::cmdExportCSV1_Click() {
   MousePointer = vbDefault;
   DefaultInstance<frmSure>().SHOWMSG(QStringLiteral("轉檔完成"), QStringLiteral("訊息視窗"), QStringLiteral("N"),
                                      nullptr, QStringLiteral("確定"), QStringLiteral("取消"), false);
+  TellCodePageChanges(check, fileName);
 }

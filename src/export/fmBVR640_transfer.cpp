@@ -2,10 +2,10 @@
 // as tagged CSV sections and uploaded to the second FTP host.
 #include <QDir>
 #include <QFile>
-#include <QTemporaryFile>
 
 #include "dialogs/frmFgDate.h"
 #include "dialogs/frmSure.h"
+#include "export/export_file.h"
 #include "export/ftp_put.h"
 #include "export/recordset_csv.h"
 #include "export/transfer.h"
@@ -21,6 +21,7 @@
 #include "platform/err.h"
 #include "platform/settings.h"
 #include "platform/system.h"
+#include "platform/text.h"
 #include "platform/vb.h"
 #include "receiving/fmBVR640.h"
 
@@ -124,24 +125,26 @@ bool fmBVR640::GenSINFile(const QString& folder, const QString& fileName, const 
   }
   if (mvNOBuyPrice == u"Y") receivingPart += QStringLiteral(" and SUPPNO = '999' ");
   const QString dayLiteral = QuotDate(day);
+  // Remarks and units lose what the code page lacks; every other text is a
+  // number or a code the receiving site matches on.
   const struct {
     const char* tag;
     QString sql;
+    CsvColumns columns;
   } sections[] = {
-      {"TABLECSV_SIN", QStringLiteral("Select *  From SIN Where SINDate = ") + dayLiteral + receivingPart},
-      {"TABLECSV_SIN_H", QStringLiteral("Select *  From SIN_H Where SINDate = ") + dayLiteral + receivingPart},
-      {"TABLECSV_SOUT", QStringLiteral("Select *  From SOUT Where SOUTDate = ") + dayLiteral + deptPart},
+      {"TABLECSV_SIN", QStringLiteral("Select *  From SIN Where SINDate = ") + dayLiteral + receivingPart,
+       {QStringLiteral("進貨明細"), {QStringLiteral("SinNo"), QStringLiteral("ItemNo")},
+        {QStringLiteral("Unit"), QStringLiteral("DUnit"), QStringLiteral("UUnit"), QStringLiteral("Remark")}}},
+      {"TABLECSV_SIN_H", QStringLiteral("Select *  From SIN_H Where SINDate = ") + dayLiteral + receivingPart,
+       {QStringLiteral("進貨單"), {QStringLiteral("SINNO")}, {QStringLiteral("Remark")}}},
+      {"TABLECSV_SOUT", QStringLiteral("Select *  From SOUT Where SOUTDate = ") + dayLiteral + deptPart,
+       {QStringLiteral("出貨明細"), {QStringLiteral("SOUTNo"), QStringLiteral("VURNo")},
+        {QStringLiteral("Unit"), QStringLiteral("Remark")}}},
   };
 
-  // Written whole under a name of its own, so that no half file is ever uploaded.
-  QTemporaryFile part(path + QStringLiteral(".XXXXXX"));
-  if (!part.open()) {
-    fileFailure(QStringLiteral("cannot create"), part.fileTemplate());
-    ErrReport(procName);
-    return false;
-  }
-  part.close();
-  bool written = false;
+  // Made whole before it is written, so that no half file is ever uploaded.
+  ansi::ExportCheck check;
+  QByteArray bytes;
   for (const auto& s : sections) {
     const std::shared_ptr<db::Recordset> rs = G.gConn ? G.gConn->Execute(s.sql) : nullptr;
     if (!rs) {
@@ -150,18 +153,19 @@ bool fmBVR640::GenSINFile(const QString& folder, const QString& fileName, const 
       return false;
     }
     if (rs->State() != db::adStateOpen || rs->EOF()) continue;
-    if (!WriteTEXT(QString::fromLatin1(s.tag), part.fileName()) || !SaveRST2CSV(*rs, part.fileName(), true))
+    bytes += QByteArray(s.tag) + "\r\n";
+    if (!RecordsetCsv(*rs, s.columns, check, bytes)) {
+      if (check.refused()) ReportCodePageRefusal(check, path);
+      else ErrReport(procName);
       return false;
+    }
     rs->Close();
-    written = true;
   }
-  if (!written) return true;
-  part.setAutoRemove(false);
-  if (!part.rename(path)) {
-    QFile::remove(part.fileName());
-    fileFailure(QStringLiteral("cannot rename to"), path);
+  if (bytes.isEmpty()) return true;
+  if (!WriteExportFile(path, bytes)) {
     ErrReport(procName);
     return false;
   }
+  TellCodePageChanges(check, path);
   return true;
 }

@@ -6,6 +6,7 @@
 #include "foundation/literals.h"
 #include "platform/db.h"
 #include "platform/err.h"
+#include "platform/text.h"
 #include "platform/vb.h"
 
 namespace {
@@ -148,6 +149,24 @@ QString PosListLine(const QString& storeId, const PosMaterial& m, bool bySupplie
   line.remove(u'\n');
   line.remove(u'\r');
   return line;
+}
+
+bool PosLineEncodable(ansi::ExportCheck& check, const QString& storeId, const PosMaterial& m, bool bySupplier) {
+  const QString record = QStringLiteral("物料 ") + m.VURNo;
+  if (!check.key(record, QStringLiteral("店別"), storeId) ||
+      !check.key(record, bySupplier ? QStringLiteral("供應商") : QStringLiteral("類別"),
+                 bySupplier ? m.BuySuppNo : m.LType) ||
+      !check.key(record, QStringLiteral("物料代號"), m.VURNo))
+    return false;
+  for (const QString* text : {&m.VURName, &m.UUnit, &m.VURDscp}) check.text(record, *text);
+  return true;
+}
+
+CsvColumns PosExtractColumns() {
+  return {QStringLiteral("物料"),
+          {QStringLiteral("VURNo")},
+          {QStringLiteral("VURName"), QStringLiteral("VURDscp"), QStringLiteral("Unit"), QStringLiteral("UUnit"),
+           QStringLiteral("SUnit"), QStringLiteral("DUnit"), QStringLiteral("Remark")}};
 }
 
 QString PosStoreFileName(const QString& storeCode) {

@@ -15,7 +15,12 @@
 #include <QStringList>
 #include <optional>
 
+#include "export/recordset_csv.h"
 #include "platform/decimal.h"
+
+namespace ansi {
+class ExportCheck;
+}
 
 // The list a line or a price is made for.
 enum class PosList {
@@ -96,6 +101,15 @@ QString PosListHeader();
 // The line of one material for storeId; bySupplier writes BuySuppNo as the
 // MatType instead of LType.
 QString PosListLine(const QString& storeId, const PosMaterial& m, bool bySupplier, const Decimal& price);
+
+// Whether the line of m for storeId can be written in the code page: the
+// store, the type and the material number are codes the POS matches on (false
+// refuses the export); the name, the unit and the specification may lose
+// characters, which check notes.
+bool PosLineEncodable(ansi::ExportCheck& check, const QString& storeId, const PosMaterial& m, bool bySupplier);
+// The extract's rows are materials; its names, specifications, units and
+// remarks are free text.
+CsvColumns PosExtractColumns();
 
 // "VURMatList_" + store code + ".txt".
 QString PosStoreFileName(const QString& storeCode);

@@ -1,7 +1,12 @@
 #pragma once
-// Path and file tests shared by every window.
+// Path and file tests shared by every window, and what the exports tell
+// about characters the code page lacks.
 
 #include <QString>
+
+namespace ansi {
+class ExportCheck;
+}
 
 // The separator the program writes between folder and file names.
 #ifdef Q_OS_WIN
@@ -26,3 +31,12 @@ QString CleanFileName(const QString& text);
 // The path with sep appended unless its last character already is sep; an
 // empty path stays empty.
 QString AddSep(const QString& path, const QString& sep);
+
+// An export that a key field refused: a box naming the record, the field and
+// its value, and that nothing was written to where (a file or a folder); the
+// same line in the program log.
+void ReportCodePageRefusal(const ansi::ExportCheck& check, const QString& where);
+// After an export whose text fields lost characters: one box naming the first
+// few records written with '?' and how many there were, and the same line in
+// the program log. Nothing when no record changed.
+void TellCodePageChanges(const ansi::ExportCheck& check, const QString& where);

@@ -6,6 +6,7 @@
 // command and is reported by name.
 #include <QDir>
 #include <optional>
+#include <utility>
 
 #include "dialogs/frmFgDate.h"
 #include "dialogs/frmSure.h"
@@ -23,6 +24,7 @@
 #include "material/fmBVR380.h"
 #include "platform/db.h"
 #include "platform/err.h"
+#include "platform/text.h"
 #include "platform/vb.h"
 
 namespace {
@@ -90,16 +92,15 @@ void fmBVR380::cmdGeVURMatList_Click() {
   if (rule.byQuotation && !ReadPosQuotations(day, quotations)) return ErrReport(kAllStoresProc);
 
   const bool bySupplier = checkBuySuppNo.Value() == vbChecked;
-  QStringList lines{PosListHeader()};
-  for (const PosMaterial& m : materials)
-    lines << PosListLine(m.StoreID, m, bySupplier, PosUnitPrice(rule, m, quotationOf(quotations, m.VURNo)));
   const QString dir = AddSep(folder, QString::fromLatin1(PATHSEP));
-  const QString listPath = dir + QStringLiteral("VURMatList.txt");
-  if (!WriteExportFile(listPath, lines)) return ErrReport(kAllStoresProc);
-  DispElaMsg(elaMsg, kDone + listPath);
-
-  // The extract only once the list is complete.
-  const QString extractPath = dir + QStringLiteral("VUR.txt");
+  ansi::ExportCheck check;
+  QStringList lines{PosListHeader()};
+  for (const PosMaterial& m : materials) {
+    if (!PosLineEncodable(check, m.StoreID, m, bySupplier)) return ReportCodePageRefusal(check, folder);
+    lines << PosListLine(m.StoreID, m, bySupplier, PosUnitPrice(rule, m, quotationOf(quotations, m.VURNo)));
+  }
+  // The extract is made before either file is written, so that a code it
+  // cannot hold leaves both as they were; it is written once the list is.
   db::Connection* conn = MainConn();
   vb::Err().Clear();
   auto rs = conn ? conn->Execute(PosExtractSQL()) : nullptr;
@@ -107,11 +108,29 @@ void fmBVR380::cmdGeVURMatList_Click() {
     if (rs) rs->EOF();  // leaves the error of a statement that returned no rows
     return ErrReport(kAllStoresProc);
   }
-  if (rs->EOF()) return DispElaMsg(elaMsg, QStringLiteral("物料轉出失敗"));
-  // A failure is reported by the writer, which leaves the old file as it was.
-  if (!SaveRST2CSV(*rs, extractPath)) return DispElaMsg(elaMsg, QStringLiteral("物料轉出有問題"));
+  const bool extractRows = !rs->EOF();
+  QByteArray extract;
+  const bool extractMade = extractRows && RecordsetCsv(*rs, PosExtractColumns(), check, extract);
+  if (check.refused()) return ReportCodePageRefusal(check, folder);
+  const vb::ErrObject extractError = vb::Err();
   rs->Close();
-  DispElaMsg(elaMsg, kDone + extractPath);
+
+  const QString listPath = dir + QStringLiteral("VURMatList.txt");
+  if (!WriteExportFile(listPath, lines)) return ErrReport(kAllStoresProc);
+  DispElaMsg(elaMsg, kDone + listPath);
+
+  const QString extractPath = dir + QStringLiteral("VUR.txt");
+  if (!extractRows) {
+    DispElaMsg(elaMsg, QStringLiteral("物料轉出失敗"));
+  } else if (!extractMade || !WriteExportFile(extractPath, extract)) {
+    // The writer's failure, reported by its name; the old extract stays.
+    if (!extractMade) vb::Err() = extractError;
+    ErrReport(QStringLiteral("SaveRST2CSV"));
+    DispElaMsg(elaMsg, QStringLiteral("物料轉出有問題"));
+  } else {
+    DispElaMsg(elaMsg, kDone + extractPath);
+  }
+  TellCodePageChanges(check, folder);
 }
 
 void fmBVR380::cmdVURMatList_Click() {
@@ -151,7 +170,11 @@ void fmBVR380::cmdVURMatList_Click() {
 
   const bool bySupplier = checkBuySuppNo.Value() == vbChecked;
   const QString dir = AddSep(folder, QString::fromLatin1(PATHSEP));
+  // Every list is made before the first is written, so that a code none of
+  // them can hold leaves them all as they were.
+  ansi::ExportCheck check;
   QStringList refused;
+  QList<std::pair<QString, QStringList>> lists;
   for (const PosStore& store : stores) {
     // The store code becomes a file name in the folder, nothing more.
     if (!IsFileNamePart(store.Remark)) {
@@ -161,13 +184,17 @@ void fmBVR380::cmdVURMatList_Click() {
     QStringList lines{PosListHeader()};
     for (const PosMaterial& m : materials) {
       if (!assigned.contains(PosAssignmentKey(m.VURNo, store.CompNo))) continue;
+      if (!PosLineEncodable(check, store.Remark, m, bySupplier)) return ReportCodePageRefusal(check, folder);
       lines << PosListLine(store.Remark, m, bySupplier, PosUnitPrice(rule, m, quotationOf(quotations, m.VURNo)));
     }
-    const QString fileName = PosStoreFileName(store.Remark);
+    lists.append({PosStoreFileName(store.Remark), lines});
+  }
+  for (const auto& [fileName, lines] : lists) {
     if (!WriteExportFile(dir + fileName, lines)) return ErrReport(kPerStoreProc);
     elaMsg.Caption = kDone + fileName;
     Refresh();
   }
-  if (refused.isEmpty()) return notice(QStringLiteral("轉檔作業完成"));
+  if (refused.isEmpty()) notice(QStringLiteral("轉檔作業完成"));
   for (const QString& code : refused) notice(QStringLiteral("分店代號不可作為檔名:") + code);
+  TellCodePageChanges(check, folder);
 }

@@ -63,9 +63,12 @@ Parsed Parse(const QString& text) {
       return out;
     }
     while (i < n && isBlank(text[i])) ++i;
+    const int valueStart = i;
+    QChar quote;
     QString value;
     if (i < n && (text[i] == u'"' || text[i] == u'\'' || text[i] == u'{')) {
       const QChar open = text[i];
+      quote = open;
       const QChar close = open == u'{' ? QChar(u'}') : open;
       const int quoteAt = i;
       ++i;
@@ -98,7 +101,7 @@ Parsed Parse(const QString& text) {
       while (i < n && text[i] != u';') ++i;
       value = text.mid(from, i - from).trimmed();
     }
-    out.pairs.append(Pair{key, value, start, i});
+    out.pairs.append(Pair{key, value, start, i, valueStart, quote});
   }
   out.ok = true;
   return out;
@@ -110,7 +113,21 @@ bool IsPasswordKey(const QString& key) {
          k.endsWith(u"password", Qt::CaseInsensitive);
 }
 
-QString WithoutPasswords(const QString& text) {
+namespace {
+
+// Deeper than this, an "Extended Properties=" value that names a password is
+// left out whole: no real string nests so far, and a damaged one must not
+// cost more than a few passes over its text.
+constexpr int kMaxNesting = 8;
+
+// Whether a password keyword could stand anywhere in the text, at any depth:
+// quoting only ever doubles quote characters, never letters.
+bool namesPassword(const QString& text) {
+  return text.contains(u"pwd", Qt::CaseInsensitive) || text.contains(u"password", Qt::CaseInsensitive);
+}
+
+QString withoutPasswords(const QString& text, int depth) {
+  if (!namesPassword(text)) return text;
   const Parsed parsed = Parse(text);
   if (!parsed.ok) {
     // Cannot tell the parts apart: drop everything after any password keyword.
@@ -122,22 +139,34 @@ QString WithoutPasswords(const QString& text) {
   QString out;
   int copied = 0;
   for (const Pair& p : parsed.pairs) {
-    if (IsPasswordKey(p.key)) {
+    // The ODBC bridge passes a whole ODBC string in here.
+    const bool nested = p.key.compare(u"Extended Properties", Qt::CaseInsensitive) == 0;
+    if (IsPasswordKey(p.key) || (nested && depth >= kMaxNesting && namesPassword(p.value))) {
       out += text.mid(copied, p.start - copied);
       copied = p.end;
       if (copied < text.size() && text[copied] == u';') ++copied;
-    } else if (p.key.compare(u"Extended Properties", Qt::CaseInsensitive) == 0) {
-      // The ODBC bridge passes a whole ODBC string in here.
-      const QString inner = WithoutPasswords(p.value);
+    } else if (nested) {
+      const QString inner = withoutPasswords(p.value, depth + 1);
       if (inner == p.value) continue;
-      out += text.mid(copied, p.start - copied);
-      out += p.key + QStringLiteral("=\"") + QString(inner).replace(QStringLiteral("\""), QStringLiteral("\"\"")) + u'"';
+      // Back in its own quotes: the inner text only lost parts, so the quotes
+      // doubled in it are the ones that were doubled before.
+      out += text.mid(copied, p.valueStart - copied);
+      if (p.quote.isNull()) {
+        out += inner;
+      } else {
+        const QChar close = p.quote == u'{' ? QChar(u'}') : p.quote;
+        out += p.quote + QString(inner).replace(close, QString(2, close)) + close;
+      }
       copied = p.end;
     }
   }
   out += text.mid(copied);
   return out;
 }
+
+}  // namespace
+
+QString WithoutPasswords(const QString& text) { return withoutPasswords(text, 0); }
 
 QString OdbcValue(const QString& value) {
   const bool plain = !value.contains(u';') && !value.contains(u'{') && !value.contains(u'}') &&

@@ -12,6 +12,8 @@ struct Pair {
   QString value;  // unquoted
   int start = 0;  // span of the whole "key=value" part in the text
   int end = 0;
+  int valueStart = 0;  // where the value (its opening quote, if any) begins
+  QChar quote;         // the quote the value was written in; null when unquoted
 };
 
 struct Parsed {
@@ -30,7 +32,9 @@ Parsed Parse(const QString& text);
 // Jet OLEDB:Database Password=...), in any letter case.
 bool IsPasswordKey(const QString& key);
 
-// The text with every password part removed (keyword and value).
+// The text with every password part removed (keyword and value), also inside
+// nested "Extended Properties=" values, which keep the quotes they were
+// written in: the result is never longer than the text.
 QString WithoutPasswords(const QString& text);
 
 // An ODBC attribute value, braced when it could otherwise be misread.

@@ -59,12 +59,11 @@ QString SettingsFolder() { return QString(); }
 #include <QList>
 
 #include <cerrno>
-#include <cstring>
 #include <fcntl.h>
-#include <sys/stat.h>
 #include <unistd.h>
 
 #include "platform/system.h"
+#include "platform/whole_file.h"
 
 namespace {
 
@@ -222,42 +221,6 @@ bool load(const QString& path, Store& store) {
   return true;
 }
 
-// Replaces the file in one step: the whole text is written to a new file in
-// the same folder and synced, then renamed over the old one, and the folder
-// synced, so that a reader or a crash finds the old file or the new one.
-bool replaceFile(const QString& path, const QByteArray& bytes, QString& why) {
-  const QByteArray target = QFile::encodeName(path);
-  QByteArray temp = target + ".XXXXXX";
-  struct stat old {};
-  const mode_t mode = ::stat(target.constData(), &old) == 0 ? (old.st_mode & 07777) : (S_IRUSR | S_IWUSR);
-  const int fd = ::mkstemp(temp.data());
-  if (fd < 0) {
-    why = QString::fromLocal8Bit(std::strerror(errno));
-    return false;
-  }
-  bool ok = ::fchmod(fd, mode) == 0;
-  for (qsizetype done = 0; ok && done < bytes.size();) {
-    const ssize_t n = ::write(fd, bytes.constData() + done, size_t(bytes.size() - done));
-    if (n < 0 && errno == EINTR) continue;
-    ok = n > 0;
-    if (ok) done += n;
-  }
-  ok = ok && ::fsync(fd) == 0;
-  ok = ::close(fd) == 0 && ok;
-  ok = ok && ::rename(temp.constData(), target.constData()) == 0;
-  if (!ok) {
-    why = QString::fromLocal8Bit(std::strerror(errno));
-    ::unlink(temp.constData());
-    return false;
-  }
-  const int dir = ::open(QFile::encodeName(QFileInfo(path).absolutePath()).constData(), O_RDONLY | O_CLOEXEC);
-  if (dir >= 0) {
-    ::fsync(dir);  // the rename itself outlives a crash
-    ::close(dir);
-  }
-  return true;
-}
-
 // Runs change on the application's store under the folder lock and writes the
 // result back when change says it changed something.
 template <typename Change>
@@ -286,8 +249,11 @@ bool update(const QString& app, bool createFolder, Change change) {
   if (!load(path, store)) return fail(QStringLiteral("設定檔無法讀取: %1").arg(path));
   if (!change(store)) return true;
 
+  // Synced, so that a crash finds the old file or the new one; new files are
+  // the user's alone.
   QString why;
-  if (!replaceFile(path, serialize(store), why)) return fail(QStringLiteral("設定檔無法寫入: %1 (%2)").arg(path, why));
+  if (!sys::WriteWholeFile(path, serialize(store), &why, {0600, true}))
+    return fail(QStringLiteral("設定檔無法寫入: %1 (%2)").arg(path, why));
   return true;
 }
 

@@ -31,11 +31,12 @@
 //   Writing  A writer holds an exclusive flock(2) on "<folder>/settings.lock"
 //            (made when missing, never removed) while it reads, changes and
 //            rewrites a file. It writes the whole file under a temporary name
-//            in the same folder, syncs it and renames it over the old one, so
-//            readers, who take no lock, always find the old or the new file,
-//            whole (a reader opens the file; it does not test the name first).
-//            New files are readable by their user only. Comment lines are not
-//            kept by a rewrite.
+//            in the same folder (sys::WriteWholeFile: "<file>.bvrtmp-XXXXXX",
+//            the stale ones of the same file removed first), syncs it and
+//            renames it over the old one, so readers, who take no lock, always
+//            find the old or the new file, whole (a reader opens the file; it
+//            does not test the name first). New files are readable by their
+//            user only. Comment lines are not kept by a rewrite.
 
 #include <QString>
 

@@ -155,6 +155,33 @@ QString decode(const QByteArray& bytes, bool* ok) {
 
 QString decode(const QByteArray& bytes) { return decode(bytes, nullptr); }
 
+bool encodable(const QString& text) {
+  State& st = state();
+  for (qsizetype i = 0; i < text.size();) {
+    const int n = codePointSize(text, i);
+    if (text[i].unicode() >= 0x80 && encodeOne(st, QStringView(text).mid(i, n)).isEmpty()) return false;
+    i += n;
+  }
+  return true;
+}
+
+bool ExportCheck::key(const QString& record, const QString& field, const QString& value) {
+  if (encodable(value)) return true;
+  if (!refused_) {
+    refused_ = true;
+    refusedRecord_ = record;
+    refusedField_ = field;
+    refusedValue_ = value;
+  }
+  return false;
+}
+
+void ExportCheck::text(const QString& record, const QString& value) {
+  if (encodable(value) || changed_.contains(record)) return;
+  changed_.insert(record);
+  if (firstChanged_.size() < kShown) firstChanged_ << record;
+}
+
 int byteLength(const QString& text) { return int(encode(text).size()); }
 
 int charByteLength(const QString& text, int index) {

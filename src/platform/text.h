@@ -3,7 +3,9 @@
 // which parameter files, logs and export files are read and written.
 
 #include <QByteArray>
+#include <QSet>
 #include <QString>
+#include <QStringList>
 
 namespace ansi {
 
@@ -21,6 +23,39 @@ QByteArray encode(const QString& text);
 QByteArray encode(const QString& text, bool* ok);
 QString decode(const QByteArray& bytes);
 QString decode(const QByteArray& bytes, bool* ok);
+
+// Whether the code page has every character of the text.
+bool encodable(const QString& text);
+
+// What one export could not put into the code page. A key field (a number or
+// code that the reader matches on) with a character the code page lacks
+// refuses the export: nothing is written. A text field (a name, description,
+// remark or address) is written with '?' for such a character, and its record
+// is noted so that the user can be told which ones changed.
+class ExportCheck {
+ public:
+  // False when the code page lacks a character of value; the first such field
+  // is kept for the message.
+  bool key(const QString& record, const QString& field, const QString& value);
+  // Notes record (once) when the code page lacks a character of value.
+  void text(const QString& record, const QString& value);
+
+  bool refused() const { return refused_; }
+  const QString& refusedRecord() const { return refusedRecord_; }
+  const QString& refusedField() const { return refusedField_; }
+  const QString& refusedValue() const { return refusedValue_; }
+
+  // The records written with '?': the first few, in order, and how many.
+  static constexpr int kShown = 5;
+  const QStringList& firstChanged() const { return firstChanged_; }
+  int changedCount() const { return int(changed_.size()); }
+
+ private:
+  bool refused_ = false;
+  QString refusedRecord_, refusedField_, refusedValue_;
+  QStringList firstChanged_;
+  QSet<QString> changed_;
+};
 
 // Length of the text in code-page bytes.
 int byteLength(const QString& text);

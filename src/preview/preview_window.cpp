@@ -11,6 +11,7 @@
 #include "platform/err.h"
 #include "platform/prompter.h"
 #include "platform/system.h"
+#include "platform/text.h"
 #include "platform/vb.h"
 
 namespace {
@@ -180,15 +181,32 @@ void PreviewWindow::AddFGLine(const QString& pvLine) {
   fgList.AddItem(line);
 }
 
+namespace {
+
+// A printed table holds nothing a reader matches on: every cell is text, in
+// which what the code page lacks is written '?'.
+ansi::ExportCheck csvCheck(FlexGrid& grid) {
+  ansi::ExportCheck check;
+  for (int r = 0; r < grid.Rows(); ++r) {
+    const QString record = QStringLiteral("第 %1 列").arg(r + 1);
+    for (int c = 0; c < grid.Cols(); ++c) check.text(record, grid.TextMatrix(r, c));
+  }
+  return check;
+}
+
+}  // namespace
+
 void PreviewWindow::SaveCSV(const QString& pvPath, const std::optional<QString>& pvFileName) {
   if (!DirExists(pvPath)) return;
   const QString name = pvFileName.value_or(fvHeader);
   if (name.isEmpty()) return;
   const QString file = AddSep(pvPath, PATHSEP) + name + QStringLiteral(".CSV");
+  const ansi::ExportCheck check = csvCheck(fgList);
   if (!fgList.SaveGrid(file, flexFileCommaText)) {
     vb::Err().Raise(75, QStringLiteral("檔案無法寫入: %1").arg(file));
-    ErrReport(procName("SaveCSV"));
+    return ErrReport(procName("SaveCSV"));
   }
+  TellCodePageChanges(check, file);
 }
 
 void PreviewWindow::PrintTXT(TextBox& pTxtCtrl, const std::optional<QString>& pvPaperType) {
@@ -274,10 +292,12 @@ void PreviewWindow::cmdSaveDoc_Click() {
   request.filter = kCsvFilter;
   const QString file = prompter().GetSaveFileName(request);
   if (file.isEmpty()) return;
+  const ansi::ExportCheck check = csvCheck(fgList);
   if (!fgList.SaveGrid(file, flexFileCommaText)) {
     vb::Err().Raise(75, QStringLiteral("檔案無法寫入: %1").arg(file));
-    ErrReport(procName("cmdSaveDoc_Click"));
+    return ErrReport(procName("cmdSaveDoc_Click"));
   }
+  TellCodePageChanges(check, file);
 }
 
 // ---- blank windows ------------------------------------------------------------------

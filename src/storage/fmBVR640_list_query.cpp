@@ -225,8 +225,11 @@ class RowReader {
     if (v.typeId() != QMetaType::QDateTime)
       return once(form == Form::Date ? dateTexts_ : stampTexts_, vb::Text(v),
                   [&make](const QString& text) { return make(QVariant(text)); });
-    QHash<qint64, QString>& made = form == Form::Date ? dates_ : stamps_;
     const QDateTime t = v.toDateTime();
+    // PostgreSQL's 'infinity' and the like arrive as an invalid time: it has no
+    // day number to make a key of.
+    if (!t.isValid()) return make(v);
+    QHash<qint64, QString>& made = form == Form::Date ? dates_ : stamps_;
     const qint64 key = ((t.date().toJulianDay() * 86400000 + t.time().msecsSinceStartOfDay()) << 2) | t.timeSpec();
     auto it = made.constFind(key);
     if (it == made.constEnd()) it = made.insert(key, make(v));

@@ -285,6 +285,32 @@ TEST_P(PartnerFile, ALineThatDoesNotFitRefusesTheExport) {
   }
 }
 
+// Every field is a number or a code: one the code page lacks a character of
+// refuses the export and the old file stays. Names are not in the file.
+TEST_P(PartnerFile, ACodeTheCodePageLacksRefusesTheExport) {
+  db->exec("UPDATE VUR SET VURName = '𥚃飯' WHERE VURNo = 'M25'");
+  storeLines({Line(1, "M25", "1", "1", "1")});
+  fmBVR640& w = shown();
+  EXPECT_EQ(exportFile(w), "轉出筆數:1");
+  EXPECT_TRUE(prompts.boxes().isEmpty());
+  const QList<QByteArray> before = records();
+
+  db->exec("INSERT INTO SIN (SInDate, SinNo, DeptNo, SuppNo, ItemNo, VURNo, InQty, InPrice, InAmt) VALUES (" +
+           QuotDate(QDate(2024, 1, 5)) + ", '001A240105-001', '0012', 'S01', 2, '𥚃飯', 1, 1, 1)");
+  pickSupplier("S01");
+  pickDay();
+  prompts.answerSaveFile(path);
+  QString question;
+  answerBox(&question);
+  Press(w.cmdExportQRV);
+  expectCommandEnded(w);
+  EXPECT_EQ(records(), before);
+  ASSERT_EQ(prompts.boxes().size(), 1);
+  EXPECT_TRUE(prompts.boxPrompts()[0].contains("進貨單號 001A240105-001 序號 2 的物料代號「𥚃飯」"))
+      << qPrintable(prompts.boxPrompts()[0]);
+  EXPECT_EQ(datFiles(), QStringList({"QRV_QRV.20240105.TXT"}));
+}
+
 TEST_P(PartnerFile, TheRunningNumberIsNeverCut) {
   db->exec("INSERT INTO SIN (SInDate, SinNo, DeptNo, SuppNo, ItemNo, VURNo, InQty, InPrice, InAmt) "
            "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 10000) "

@@ -6,6 +6,8 @@
 #include <QTemporaryDir>
 
 #include "dialogs/frmSure.h"
+#include "foundation/foundation_testing.h"  // ReadBytes
+#include "platform/text.h"
 #include "receiving/document_fixture.h"
 
 namespace {
@@ -181,6 +183,36 @@ TEST_P(TextExport, AFailedMaterialLookupLeavesNoFile) {
   EXPECT_TRUE(filesIn(out.path()).isEmpty());
   EXPECT_EQ(reports("fmBVR640_GetVURDscp"), 1);  // once: the export stopped there
   EXPECT_EQ(prompts.boxes().size(), 1);
+}
+
+// A name the code page lacks a character of is written with '?' and its lines
+// are told once, in a box and in the log; such a code refuses the export and
+// the old file stays.
+TEST_P(TextExport, CharactersTheCodePageLacks) {
+  db->exec("UPDATE VUR SET VURName = '𥚃飯' WHERE VURNo = 'M01'");
+  Doc d = document();
+  d.lines << Line(2, "M01", "1", "1", "1");
+  fmBVR640& w = show(d);
+  const QString path = out.filePath("lines.txt");
+  exportTo(w, path);
+  const QByteArray written("001A240105-001,20240105,0012,1,S01,?\xb6\xba,KG,12.5,100,1250\r\n"
+                           "001A240105-001,20240105,0012,2,S01,?\xb6\xba,KG,1,1,1\r\n");
+  EXPECT_EQ(bytesOf(path), written);
+  ASSERT_EQ(prompts.boxes().size(), 1);
+  const QString told = prompts.boxPrompts()[0];
+  EXPECT_TRUE(told.contains("已寫成「?」：進貨單號 001A240105-001 序號 1、進貨單號 001A240105-001 序號 2，共 2 筆"))
+      << qPrintable(told);
+  EXPECT_TRUE(told.contains(path));
+  EXPECT_TRUE(ansi::decode(ReadBytes(G.gsLogFile)).contains("序號 2，共 2 筆")) << qPrintable(G.gsLogFile);
+
+  db->exec("UPDATE VUR SET VURNo_S = '𥚃飯' WHERE VURNo = 'M01'");
+  prompts.clear();
+  exportTo(w, path, false);
+  EXPECT_EQ(bytesOf(path), written);
+  ASSERT_EQ(prompts.boxes().size(), 1);
+  EXPECT_TRUE(prompts.boxPrompts()[0].contains("進貨單號 001A240105-001 序號 1 的廠商料號「𥚃飯」"))
+      << qPrintable(prompts.boxPrompts()[0]);
+  EXPECT_EQ(filesIn(out.path()), QStringList({"lines.txt"}));
 }
 
 TEST_P(TextExport, AFileThatCannotBeWrittenIsReported) {

@@ -8,6 +8,7 @@
 
 #include "dialogs/frmFgDate.h"
 #include "dialogs/frmSure.h"
+#include "export/export_file.h"
 #include "export/export_testing.h"
 #include "export/recordset_csv.h"
 #include "export/transfer.h"
@@ -340,6 +341,45 @@ TEST_P(Transfer, ADepartmentNarrowsEverySectionAsTypedText) {
   EXPECT_FALSE(fmBVR640Probe::genSINFile(w, "", kFile, "2024/01/31"));
   EXPECT_EQ(ReadBytes(folder + kFile), "kept\r\n");
   EXPECT_TRUE(prompts.boxes().isEmpty());
+}
+
+// A remark the code page lacks a character of is uploaded with '?' and told
+// once; such a code uploads nothing.
+TEST_P(Transfer, CharactersTheCodePageLacks) {
+  BVR_REQUIRE_FTP();
+  document("A01A240131-001", "S01");
+  issue("O1");
+  db->exec("UPDATE SOUT SET Remark = '𥚃飯'");
+  fmBVR640& w = window();
+  EXPECT_EQ(send(w), "成功上傳檔案");
+  EXPECT_TRUE(section(uploaded(), "TABLECSV_SOUT").value(1).contains("'?飯'"));
+  ASSERT_EQ(prompts.boxes().size(), 1);
+  EXPECT_TRUE(prompts.boxPrompts()[0].contains("已寫成「?」：出貨明細 O1 M001，共 1 筆"))
+      << qPrintable(prompts.boxPrompts()[0]);
+
+  QFile::remove(testftp::Root() + "/" + sendDir + "/" + kFile);
+  db->exec("UPDATE SIN SET VURNo = '𥚃飯' WHERE ItemNo = 2");
+  prompts.clear();
+  EXPECT_EQ(send(w), "進貨資料轉出失敗");
+  ASSERT_EQ(prompts.boxes().size(), 1);
+  EXPECT_TRUE(prompts.boxPrompts()[0].contains("進貨明細 A01A240131-001 2 的" + reported("VURNo") + "「𥚃飯」"))
+      << qPrintable(prompts.boxPrompts()[0]);
+  EXPECT_FALSE(onServer());
+  EXPECT_TRUE(dataFolderFiles().isEmpty());
+}
+
+// The transfer file is made as the other exports are, and what a killed
+// transfer left beside it goes.
+TEST_P(Transfer, TheFileIsMadeAsTheOtherExportsAre) {
+  document("A01A240131-001", "S01");
+  fmBVR640& w = window();
+  const QString folder = program.dat() + "/";
+  ASSERT_TRUE(QDir().mkpath(folder));
+  WriteBytes(folder + kFile + ".bvrtmp-k1LLed", "half a file");
+  ASSERT_TRUE(fmBVR640Probe::genSINFile(w, folder, kFile, "2024/01/31"));
+  ASSERT_TRUE(WriteExportFile(folder + "VURMatList.txt", QStringList{"StoreID"}));
+  EXPECT_EQ(QFileInfo(folder + kFile).permissions(), QFileInfo(folder + "VURMatList.txt").permissions());
+  EXPECT_EQ(QDir(folder).entryList(QDir::Files, QDir::Name), QStringList({kFile, "VURMatList.txt"}));
 }
 
 TEST(TransferDataFolder, WorkParameterThenSettingThenTheBuiltInFolder) {

@@ -287,6 +287,31 @@ TEST_P(PosLists, AListThatCannotBeWrittenStopsTheCommandAndKeepsTheOldFiles) {
   EXPECT_EQ(f.elaMsg.Caption(), kDone + "VURMatList_T01.txt");
 }
 
+// A name the code page lacks a character of goes into the list and the
+// extract with '?' and is told once; such a code leaves every file as it was.
+TEST_P(PosLists, CharactersTheCodePageLacks) {
+  db->exec("UPDATE VUR SET VURName = '𥚃飯' WHERE VURNo = 'M01'");
+  fmBVR380& f = window();
+  allStores(f);
+  EXPECT_EQ(bytes("VURMatList.txt"), kHeader + "'','01','M01','?\xb6\xba','KG',33.3333,'it''s'\r\n");
+  EXPECT_TRUE(bytes("VUR.txt").contains("\r\n'M01','','01','?\xb6\xba',"));
+  ASSERT_EQ(prompts.boxes().size(), 1);
+  EXPECT_TRUE(prompts.boxPrompts()[0].contains("已寫成「?」：物料 M01，共 1 筆")) << qPrintable(prompts.boxPrompts()[0]);
+  const QByteArray list = bytes("VURMatList.txt"), extract = bytes("VUR.txt");
+
+  material("𥚃飯", "Pork", "", "10");
+  store("001", "T01", {"M01", "𥚃飯"});
+  for (auto command : {&fmBVR380::cmdGeVURMatList_Click, &fmBVR380::cmdVURMatList_Click}) {
+    prompts.clear();
+    run(f, command);
+    ASSERT_EQ(prompts.boxes().size(), 1);
+    EXPECT_TRUE(prompts.boxPrompts()[0].contains("物料 𥚃飯 的物料代號「𥚃飯」")) << qPrintable(prompts.boxPrompts()[0]);
+    EXPECT_EQ(bytes("VURMatList.txt"), list);
+    EXPECT_EQ(bytes("VUR.txt"), extract);
+    EXPECT_EQ(files(), QStringList({"VUR.txt", "VURMatList.txt"}));
+  }
+}
+
 TEST_P(PosLists, TheStatementsDoNotGrowWithStoresOrMaterials) {
   setParam("VURStore", "Y");
   quotation("M01", "2024/03/01", "2024/03/31", "Y", "90");

@@ -143,6 +143,39 @@ TEST(DbConnectionString, WithoutPasswordsKeepsTheRestAsWritten) {
             QStringLiteral("Provider=SQLite;b;;Y=1"));
 }
 
+// Each level holds a password and the next level, quoted in the three ways
+// in turn; only the close quote of a style is doubled inside it.
+QString nested(int levels, int level = 1) {
+  QString text = QStringLiteral("DSN=d%1;PWD=secret%1").arg(level);
+  if (level == levels) return text;
+  static const QChar opens[] = {u'"', u'\'', u'{'};
+  const QChar open = opens[level % 3];
+  const QChar close = open == u'{' ? QChar(u'}') : open;
+  return text + QStringLiteral(";Extended Properties=") + open +
+         nested(levels, level + 1).replace(close, QString(2, close)) + close;
+}
+
+TEST(DbConnectionString, WithoutPasswordsAtEveryDepthStaysShort) {
+  struct Case {
+    int levels;
+    const char* expected;  // empty: too long to spell out
+  };
+  const Case cases[] = {
+      {1, "Provider=MSDASQL;DSN=d1;"},
+      {2, "Provider=MSDASQL;DSN=d1;Extended Properties='DSN=d2;'"},
+      {3, "Provider=MSDASQL;DSN=d1;Extended Properties='DSN=d2;Extended Properties={DSN=d3;}'"},
+      {25, ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.levels);
+    const QString text = QStringLiteral("Provider=MSDASQL;") + nested(c.levels);
+    const QString out = db::connstr::WithoutPasswords(text);
+    EXPECT_FALSE(out.contains(u"secret")) << qPrintable(out);
+    EXPECT_LE(out.size(), text.size());
+    if (*c.expected) EXPECT_EQ(out, QString::fromUtf8(c.expected));
+  }
+}
+
 TEST(DbConnectionString, OdbcValuesAreBracedWhenNeeded) {
   EXPECT_EQ(db::connstr::OdbcValue(QStringLiteral("plain")), QStringLiteral("plain"));
   EXPECT_EQ(db::connstr::OdbcValue(QStringLiteral("a;b")), QStringLiteral("{a;b}"));

@@ -206,6 +206,12 @@ TEST_F(SettingsTest, AFailedSaveSaysWhyAndLosesNothing) {
 }
 
 TEST_F(SettingsTest, SavesLeaveOnlyWholeFilesReadableByTheUser) {
+  // What a writer killed before its rename left.
+  ASSERT_TRUE(QDir().mkpath(store.folder()));
+  for (const char* name : {"SYS.ini.bvrtmp-k1LLed", "SYS.ini.bvrtmp-000000"}) {
+    QFile f(store.folder() + "/" + name);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+  }
   for (int i = 0; i < 20; ++i) ASSERT_TRUE(SaveSetting("SYS", "QM", "K" + QString::number(i), "v"));
   QStringList names = QDir(store.folder()).entryList(QDir::Files | QDir::Hidden);
   names.sort();

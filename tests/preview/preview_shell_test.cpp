@@ -330,6 +330,23 @@ TEST_F(PreviewShell, SaveCsvWritesTheLinesInTheCodePage) {
   EXPECT_TRUE(prompts.boxes().isEmpty());
 }
 
+// A printed table holds only text: what the code page lacks is written '?',
+// and the rows it changed are told once, on either way of saving.
+TEST_F(PreviewShell, SaveCsvWritesWhatTheCodePageLacksAsQuestionMarks) {
+  auto& frm = DefaultInstance<frmVSPBlank>();
+  frm.ResetPage(2);
+  frm.AddFGLine("品名|代號;");
+  frm.AddFGLine("𥚃飯|M01;");
+  frm.AddFGLine("牛肉|𥚃飯;");
+  const QByteArray expected = ansi::encode("品名,代號\r\n") + "?\xb6\xba,M01\r\n\xa4\xfb\xa6\xd7,?\xb6\xba\r\n";
+  frm.SaveCSV(dir.path(), QStringLiteral("out"));
+  prompts.answerSaveFile(dir.filePath("list.csv"));
+  frm.cmdSaveDoc_Click();
+  for (const char* name : {"out.CSV", "list.csv"}) EXPECT_EQ(readFile(dir.filePath(name)), expected) << name;
+  ASSERT_EQ(prompts.boxes().size(), 2);
+  for (const QString& told : prompts.boxPrompts()) EXPECT_TRUE(told.contains("：第 2 列、第 3 列，共 2 筆")) << qPrintable(told);
+}
+
 TEST_F(PreviewShell, WithoutACountTheGridKeepsHundredColumns) {
   auto& frm = DefaultInstance<frmVSPBlank>();
   frm.ResetPage();

@@ -105,6 +105,21 @@ TEST_P(ListQuery, SumsNamesAndColoursOfTheHarderDocuments) {
   EXPECT_EQ(w.elaMsg.Caption(), "第1/5筆資料");
 }
 
+// PostgreSQL keeps time stamps no date can hold ('infinity'): the list shows
+// them as any date it cannot read, and lists the document as usual.
+TEST_P(ListQuery, TimeStampsBeyondEveryDateAreListed) {
+  if (!isPostgres()) GTEST_SKIP() << "only PostgreSQL has such time stamps";
+  db->exec("UPDATE SIN_H SET SendDate = 'infinity', PayDate = '-infinity', FileDate = 'infinity' "
+           "WHERE SINNO = '" + kDoc1 + "'");
+  fmBVR640& w = window();
+  ASSERT_TRUE(queryAll(w));
+  ASSERT_EQ(column(w, 0), (QStringList{kDoc2, kDoc3, kDoc1}));
+  const QStringList cells = row(w, 3);
+  EXPECT_EQ(cells.mid(0, 2), (QStringList{kDoc1, "2024/01/01"}));
+  EXPECT_EQ(cells.mid(16, 1), QStringList{"0000/00/00"});
+  EXPECT_EQ(cells.mid(19, 3), (QStringList{"2024/01/05", "", ""}));
+}
+
 TEST_P(ListQuery, AMaterialConditionListsItsDocumentsWithAllTheirLines) {
   fmBVR640& w = window();
   ASSERT_TRUE(query(w, [](fmQuery& q) {
