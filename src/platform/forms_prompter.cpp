@@ -188,7 +188,10 @@ QString QtPrompter::BrowseFolder(const QString& title, const QString& startDir) 
 
 bool QtPrompter::PrintDialog(PrintDialogRequest& request) {
   QPrinter printer;
-  if (!request.printer.isEmpty()) printer.setPrinterName(request.printer);
+  // The dialog opens on what the page printer would print to: a PDF file
+  // already chosen, or the device.
+  if (!request.outputFile.isEmpty()) printer.setOutputFileName(request.outputFile);
+  else if (!request.printer.isEmpty()) printer.setPrinterName(request.printer);
   printer.setCopyCount(std::max(1, request.copies));
   Owned<QPrintDialog> dialog(new QPrintDialog(&printer, owner()));
   dialog->setWindowTitle(QString::fromUtf8("列印"));
@@ -199,7 +202,13 @@ bool QtPrompter::PrintDialog(PrintDialogRequest& request) {
     dialog->setPrintRange(QAbstractPrintDialog::PageRange);
   }
   if (run(*dialog) != QDialog::Accepted || !dialog.alive()) return false;
-  request.printer = printer.printerName();
+  // "Print to File (PDF)" leaves a PDF format and the file; a printer leaves its name.
+  if (printer.outputFormat() == QPrinter::PdfFormat && !printer.outputFileName().isEmpty()) {
+    request.outputFile = printer.outputFileName();
+  } else {
+    request.outputFile.clear();
+    request.printer = printer.printerName();
+  }
   if (dialog->printRange() == QAbstractPrintDialog::PageRange && printer.fromPage() > 0) {
     request.fromPage = printer.fromPage();
     request.toPage = printer.toPage();
