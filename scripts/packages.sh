@@ -3,7 +3,8 @@ BVR_PACKAGES="cmake ninja-build g++ pkg-config
   qt6-base-dev libqt6sql6-sqlite libqt6sql6-psql libqt6sql6-odbc
   unixodbc-dev libsqlite3-dev odbc-postgresql libcurl4-openssl-dev
   libgtest-dev libgmock-dev libbenchmark-dev libpq-dev
-  postgresql xvfb xauth poppler-utils python3-pyftpdlib fonts-wqy-zenhei sqlite3"
+  postgresql xvfb xauth poppler-utils python3-pyftpdlib fonts-wqy-zenhei sqlite3
+  qt6-translations-l10n"
 
 bvr_install_packages() {
   local missing=""

@@ -10,6 +10,7 @@
 int main(int argc, char** argv) {
   sys::CacheLocalTimeZone();
   QApplication app(argc, argv);
+  LoadQtTranslations();
   QApplication::setApplicationName("BVR640");
   // The program ends through its own exit command, never by a last window closing.
   app.setQuitOnLastWindowClosed(false);

@@ -6,6 +6,7 @@
 #include <QFontMetrics>
 #include <QGridLayout>
 #include <QInputDialog>
+#include <QLibraryInfo>
 #include <QMessageBox>
 #include <QPrintDialog>
 #include <QPrinter>
@@ -13,6 +14,8 @@
 #include <QPushButton>
 #include <QThread>
 #include <QTimer>
+#include <QTranslator>
+#include <cstring>
 #include <vector>
 
 #include "platform/forms_screen.h"
@@ -188,7 +191,10 @@ QString QtPrompter::BrowseFolder(const QString& title, const QString& startDir) 
 
 bool QtPrompter::PrintDialog(PrintDialogRequest& request) {
   QPrinter printer;
-  if (!request.printer.isEmpty()) printer.setPrinterName(request.printer);
+  // The dialog opens on what the page printer would print to: a PDF file
+  // already chosen, or the device.
+  if (!request.outputFile.isEmpty()) printer.setOutputFileName(request.outputFile);
+  else if (!request.printer.isEmpty()) printer.setPrinterName(request.printer);
   printer.setCopyCount(std::max(1, request.copies));
   Owned<QPrintDialog> dialog(new QPrintDialog(&printer, owner()));
   dialog->setWindowTitle(QString::fromUtf8("列印"));
@@ -199,7 +205,13 @@ bool QtPrompter::PrintDialog(PrintDialogRequest& request) {
     dialog->setPrintRange(QAbstractPrintDialog::PageRange);
   }
   if (run(*dialog) != QDialog::Accepted || !dialog.alive()) return false;
-  request.printer = printer.printerName();
+  // "Print to File (PDF)" leaves a PDF format and the file; a printer leaves its name.
+  if (printer.outputFormat() == QPrinter::PdfFormat && !printer.outputFileName().isEmpty()) {
+    request.outputFile = printer.outputFileName();
+  } else {
+    request.outputFile.clear();
+    request.printer = printer.printerName();
+  }
   if (dialog->printRange() == QAbstractPrintDialog::PageRange && printer.fromPage() > 0) {
     request.fromPage = printer.fromPage();
     request.toPage = printer.toPage();
@@ -222,6 +234,52 @@ void QtPrompter::Pause(int milliseconds) {
     QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents, std::max(1, left));
     QThread::msleep(std::min(10, std::max(0, left)));
   }
+}
+
+namespace {
+
+// Texts of these dialogs that Qt's Traditional Chinese catalogue leaves in English.
+class MissingQtTexts final : public QTranslator {
+ public:
+  explicit MissingQtTexts(QObject* parent) : QTranslator(parent) {}
+  bool isEmpty() const override { return false; }
+  QString translate(const char* context, const char* sourceText, const char*, int) const override {
+    struct Text {
+      const char* context;
+      const char* source;
+      const char* text;
+    };
+    static const Text kTexts[] = {
+        {"QPrintSettingsOutput", "Double Sided Printing", "雙面列印"},
+        {"QPrintSettingsOutput", "Off", "關閉"},
+        {"QPrintSettingsOutput", "Long side binding", "長邊裝訂"},
+        {"QPrintSettingsOutput", "Short side binding", "短邊裝訂"},
+        {"QAbstractFileIconProvider", "Folder", "資料夾"},
+        {"QAbstractFileIconProvider", "Drive", "磁碟機"},
+    };
+    if (!context || !sourceText) return {};
+    for (const Text& t : kTexts)
+      if (std::strcmp(t.context, context) == 0 && std::strcmp(t.source, sourceText) == 0)
+        return QString::fromUtf8(t.text);
+    return {};
+  }
+};
+
+}  // namespace
+
+bool LoadQtTranslations() {
+  static bool loaded = false;
+  if (loaded || !QCoreApplication::instance()) return loaded;
+  auto* qtbase = new QTranslator(QCoreApplication::instance());
+  if (!qtbase->load(QStringLiteral("qtbase_zh_TW"), QLibraryInfo::path(QLibraryInfo::TranslationsPath))) {
+    delete qtbase;
+    return false;
+  }
+  // The last one installed is asked first: Qt's own catalogue, then the gaps.
+  QCoreApplication::installTranslator(new MissingQtTexts(QCoreApplication::instance()));
+  QCoreApplication::installTranslator(qtbase);
+  loaded = true;
+  return true;
 }
 
 QString QtFileFilter(const QString& filter) {

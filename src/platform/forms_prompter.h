@@ -25,6 +25,12 @@ class QtPrompter final : public Prompter {
   static void SetDialogHook(std::function<void(QDialog&)> hook);
 };
 
+// Qt's own texts (the buttons and labels of the print, file and folder
+// dialogs) in Traditional Chinese, whatever the system's language. Called once,
+// right after the QApplication is made; later calls do nothing. False when Qt's
+// translations are not installed: the dialogs then keep Qt's English.
+bool LoadQtTranslations();
+
 // "desc|*.bmp;*.jpg|desc2|*.*" as Qt's filter: "desc (*.bmp *.jpg);;desc2 (*.*)".
 // An empty filter gives "".
 QString QtFileFilter(const QString& filter);

@@ -223,9 +223,12 @@ class PagePrinter : public QObject {
   // Tests replace the installed printers with a fixed list; nullopt restores them.
   static void SetTestDevices(std::optional<QStringList> names);
 
-  // Printing. PrintDialog asks for the device, the page range and the copies
-  // (through the prompter) and keeps them; true when confirmed.
-  bool PrintDialog();
+  // Printing. PrintDialog asks for the device or a PDF file, the page range
+  // (proposing from..to, 0 = the last page) and the copies, through the
+  // prompter; true when confirmed. A chosen device and the copies are kept; a
+  // chosen PDF file serves the next PrintDoc only, so that a later print on
+  // the same printer never writes over it unasked.
+  bool PrintDialog(int from = 1, int to = 0);
   int FromPage() const { return m_fromPage; }
   int ToPage() const { return m_toPage; }
   int Copies() const { return m_copies; }
@@ -235,6 +238,9 @@ class PagePrinter : public QObject {
   // When set, PrintDoc writes a PDF file there instead of using the device.
   QString OutputFileName() const { return m_outputFile; }
   void setOutputFileName(const QString& path) { m_outputFile = path; }
+  // What the next PrintDoc prints to: a file's path or a device's name; ""
+  // when there is neither (no printer named, installed or default).
+  QString PrintTarget() const;
   // The pages from..to (0 = last) as a PDF file, replaced whole or not at all.
   bool SavePdf(const QString& path, int from = 1, int to = 0) const;
   // Lays a text file (in the ANSI code page) out as a document of its own.
@@ -327,4 +333,6 @@ class PagePrinter : public QObject {
   QString m_device;
   int m_fromPage = 1, m_toPage = 1, m_copies = 1;
   QString m_outputFile;
+  // The print dialog's choice for the next PrintDoc: a PDF file, or "" for the device.
+  std::optional<QString> m_chosenFile;
 };

@@ -9,6 +9,7 @@
 #include <QPrinterInfo>
 #include <QSaveFile>
 #include <algorithm>
+#include <utility>
 
 #include "platform/printer.h"
 #include "platform/prompter.h"
@@ -117,11 +118,14 @@ bool PagePrinter::printPages(QPagedPaintDevice& device, int from, int to, int co
 bool PagePrinter::PrintDoc() { return PrintDoc(1, PageCount()); }
 
 bool PagePrinter::PrintDoc(int from, int to) {
+  // The file chosen in the print dialog serves this print alone.
+  const std::optional<QString> chosen = std::exchange(m_chosenFile, std::nullopt);
   from = std::max(from, 1);
   to = std::min(to, PageCount());
   if (from > to) return false;
-  if (!m_outputFile.isEmpty()) {
-    const QString temporary = m_outputFile + QStringLiteral(".part");
+  const QString file = chosen ? *chosen : m_outputFile;
+  if (!file.isEmpty()) {
+    const QString temporary = file + QStringLiteral(".part");
     bool done = false;
     {
       QPrinter printer(QPrinter::HighResolution);
@@ -135,7 +139,7 @@ bool PagePrinter::PrintDoc(int from, int to) {
       QFile::remove(temporary);
       return false;
     }
-    return replaceWith(temporary, m_outputFile);
+    return replaceWith(temporary, file);
   }
   const QString name = Device();
   const QPrinterInfo info = QPrinterInfo::printerInfo(name);
@@ -146,6 +150,11 @@ bool PagePrinter::PrintDoc(int from, int to) {
   const int copies = printer.supportsMultipleCopies() ? 1 : m_copies;
   if (copies > 1) printer.setCopyCount(1);
   return printPages(printer, from, to, copies);
+}
+
+QString PagePrinter::PrintTarget() const {
+  const QString file = m_chosenFile ? *m_chosenFile : m_outputFile;
+  return file.isEmpty() ? Device() : file;
 }
 
 bool PagePrinter::SavePdf(const QString& path, int from, int to) const {
@@ -187,22 +196,24 @@ bool PagePrinter::setDevice(const QString& name) {
   return true;
 }
 
-bool PagePrinter::PrintDialog() {
+bool PagePrinter::PrintDialog(int from, int to) {
   PrintDialogRequest request;
   request.printers = installedDevices();
   request.printer = Device();
+  request.outputFile = m_outputFile;
   request.minPage = 1;
   request.maxPage = std::max(1, PageCount());
-  request.fromPage = 1;
-  request.toPage = request.maxPage;
+  request.fromPage = std::clamp(from, 1, request.maxPage);
+  request.toPage = to <= 0 ? request.maxPage : std::clamp(to, request.fromPage, request.maxPage);
   request.copies = m_copies;
   if (!prompter().PrintDialog(request)) return false;
-  int from = std::clamp(request.fromPage, 1, request.maxPage);
-  int to = std::clamp(request.toPage, 1, request.maxPage);
-  if (from > to) std::swap(from, to);
-  m_fromPage = from;
-  m_toPage = to;
+  int first = std::clamp(request.fromPage, 1, request.maxPage);
+  int last = std::clamp(request.toPage, 1, request.maxPage);
+  if (first > last) std::swap(first, last);
+  m_fromPage = first;
+  m_toPage = last;
   setCopies(request.copies);
-  if (!request.printer.isEmpty()) setDevice(request.printer);
+  m_chosenFile = request.outputFile;
+  if (request.outputFile.isEmpty() && !request.printer.isEmpty()) setDevice(request.printer);
   return true;
 }

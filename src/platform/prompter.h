@@ -39,6 +39,9 @@ struct FileDialogRequest {
 struct PrintDialogRequest {
   QStringList printers;  // installed devices
   QString printer;       // chosen device (in/out)
+  // in: the file printed to now, if any; out: the PDF file chosen in place of
+  // a device, "" when a device was chosen.
+  QString outputFile;
   int minPage = 1;
   int maxPage = 1;
   int fromPage = 1;      // in/out

@@ -231,11 +231,17 @@ void PreviewWindow::PrintTXT(TextBox& pTxtCtrl, const std::optional<QString>& pv
 
 // ---- printing -----------------------------------------------------------------------
 
-bool PreviewWindow::printPages(int from, int to) {
+bool PreviewWindow::printPages(int from, int to, bool askForTarget) {
   PagePrinter& p = *vsp;
   if (p.PageCount() == 0) return true;  // nothing to print is no failure
+  if (askForTarget && p.PrintTarget().isEmpty()) {
+    // No printer named, installed or default: the user picks one, or a PDF file.
+    if (!p.PrintDialog(from, to)) return true;  // cancelled: nothing printed, nothing said
+    from = p.FromPage();
+    to = p.ToPage();
+  }
+  const QString target = p.PrintTarget();
   if (p.PrintDoc(from, to)) return true;
-  const QString target = p.OutputFileName().isEmpty() ? p.Device() : p.OutputFileName();
   vb::Err().Raise(482, QStringLiteral("無法列印到: %1").arg(target));
   return false;
 }
@@ -243,20 +249,20 @@ bool PreviewWindow::printPages(int from, int to) {
 void PreviewWindow::cmdPrint_Click() {
   cmdPrint.Enabled = false;
   MousePointer = vbHourglass;
-  if (!printPages(1, vsp->PageCount())) ErrReportAsk(procName("cmdPrint_Click"));
+  if (!printPages(1, vsp->PageCount(), true)) ErrReportAsk(procName("cmdPrint_Click"));
   cmdPrint.Enabled = true;
   MousePointer = vbDefault;
 }
 
 void PreviewWindow::cmdPrintPage_Click() {
   const int page = vsp->PreviewPage();
-  if (!printPages(page, page)) ErrReport(procName("cmdPrintPage_Click"));
+  if (!printPages(page, page, true)) ErrReport(procName("cmdPrintPage_Click"));
 }
 
 void PreviewWindow::cmdSetupPrinter_Click() {
   if (vsp->PageCount() == 0) return;
   if (!vsp->PrintDialog()) return;
-  if (!printPages(vsp->FromPage(), vsp->ToPage())) ErrReport(procName("cmdSetupPrinter_Click"));
+  if (!printPages(vsp->FromPage(), vsp->ToPage(), false)) ErrReport(procName("cmdSetupPrinter_Click"));
 }
 
 // ---- navigation, zoom, closing ------------------------------------------------------

@@ -23,6 +23,9 @@
 // - The shadow grid is never shown.
 // - After a failed print all, cmdPrint and the pointer are restored whatever
 //   the answer to the error box, so the shared window stays usable.
+// - Print all and print this page on a printer with nowhere to print (no
+//   device, as on a machine without a default printer) open the print dialog
+//   first, where the user can also choose a PDF file.
 
 #include <QString>
 #include <QVariant>
@@ -108,7 +111,10 @@ class PreviewWindow : public Form {
   // The error trap's procedure name: the window's name and the procedure's.
   QString procName(const char* procedure) const;
   // Prints the pages from..to; on failure the error is set for the trap.
-  bool printPages(int from, int to);
+  // With askForTarget, a printer that has no device and no file to print to
+  // first shows the print dialog, whose choice (device or PDF file, pages,
+  // copies) is printed; a cancel prints nothing and is no failure.
+  bool printPages(int from, int to, bool askForTarget);
 
   PreviewStyle style_;
 };

@@ -26,9 +26,10 @@ void fmBVR640::cmdPrint_Click() {
   } else {
     SetPrintField(fgList, 0, true);
     const bool printed = PrintReport(fgList, std::nullopt, std::nullopt, 11);
-    elaMsg.Caption = LocalMsg(printed ? QStringLiteral("PrintOK") : QStringLiteral("ErrorPrint"));
     ReturnPrintField(fgList);
     BrowseAfterListPrint();
+    // After the mode and the shown document, which write over the bar.
+    elaMsg.Caption = LocalMsg(printed ? QStringLiteral("PrintOK") : QStringLiteral("ErrorPrint"));
   }
   MousePointer = vbDefault;
 }

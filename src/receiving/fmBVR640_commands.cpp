@@ -74,9 +74,10 @@ void fmBVR640::cmdExec_Click() {
     }
   } else if (mvMode == u"PRINTCFGMODE") {
     const bool printed = PrintReport(fgList, std::nullopt, std::nullopt, 10);
-    elaMsg.Caption = LocalMsg(printed ? QStringLiteral("PrintOK") : QStringLiteral("ErrorPrint"));
     ReturnPrintField(fgList);
     BrowseAfterListPrint();
+    // After the mode and the shown document, which write over the bar.
+    elaMsg.Caption = LocalMsg(printed ? QStringLiteral("PrintOK") : QStringLiteral("ErrorPrint"));
   } else {
     cmdExec.Enabled = true;
   }

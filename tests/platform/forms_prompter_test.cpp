@@ -1,5 +1,7 @@
 // The real Prompter over Qt dialogs: the buttons, icons and default button of
-// each message box kind, input boxes, file, folder and print dialogs, the pause.
+// each message box kind, input boxes, file, folder and print dialogs, Qt's own
+// dialog texts in Chinese, the pause.
+#include <QAbstractButton>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFileDialog>
@@ -11,9 +13,11 @@
 #include <QPrinter>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QRegularExpression>
 #include <QSpinBox>
 #include <QTemporaryDir>
 #include <QTimer>
+#include <QTreeView>
 
 #include "platform/forms_prompter.h"
 #include "support/forms_testing.h"
@@ -181,6 +185,33 @@ TEST_F(FormsPrompter, PrintDialogReadsTheRangeBack) {
   EXPECT_EQ(request.toPage, 4);
   driver.OnDialog([](QDialog& d) { d.reject(); });
   EXPECT_FALSE(prompter.PrintDialog(request));
+}
+
+TEST_F(FormsPrompter, QtsOwnDialogTextsAreChinese) {
+  ASSERT_TRUE(LoadQtTranslations());
+  // Latin letters in a title, a button's text (but its "(&P)" shortcut) or tool tip.
+  auto english = [](const QDialog& d) {
+    QStringList texts{d.windowTitle()};
+    for (const QAbstractButton* b : d.findChildren<QAbstractButton*>()) texts << b->text() << b->toolTip();
+    for (const QTreeView* v : d.findChildren<QTreeView*>())
+      for (int c = 0; c < v->model()->columnCount(); ++c) texts << v->model()->headerData(c, Qt::Horizontal).toString();
+    QStringList found;
+    for (QString t : texts)
+      if (t.remove(QRegularExpression("\\(&.\\)")).remove('&').contains(QRegularExpression("[A-Za-z]"))) found << t;
+    return found;
+  };
+  driver.OnDialog([&](QDialog& d) {
+    EXPECT_EQ(english(d), QStringList());
+    d.reject();
+  });
+  PrintDialogRequest print;
+  prompter.PrintDialog(print);
+  QTemporaryDir dir;
+  driver.OnDialog([&](QDialog& d) {
+    EXPECT_EQ(english(d), QStringList());
+    d.reject();
+  });
+  prompter.GetSaveFileName({"", dir.path(), "out.csv", "csv檔案(*.csv)|*.csv|所有檔案|*.*|"});
 }
 
 TEST_F(FormsPrompter, PauseKeepsEventsRunning) {

@@ -5,6 +5,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include "platform/forms_prompter.h"
 #include "platform/text.h"
 #include "preview/frmPrint.h"
 #include "preview/frmPrintQ.h"
@@ -12,6 +13,7 @@
 #include "preview/frmVSPBlank.h"
 #include "preview/frmVSPBlankLogo.h"
 #include "preview/preview_testing.h"
+#include "support/modal_driver.h"
 
 namespace {
 
@@ -91,7 +93,7 @@ TEST_F(PreviewShell, PrintAllAndThisPageGoThroughThePrinterPath) {
 }
 
 TEST_F(PreviewShell, FailedPrintAllIsReportedAndTheButtonComesBack) {
-  PagePrinter::SetTestDevices(QStringList{});
+  PagePrinter::SetTestDevices(QStringList{"Nowhere"});  // named, but nothing prints there
   auto& frm = DefaultInstance<frmVSPBlank>();
   DrawPages(frm, 1);
   for (int answer : {vbYes, vbNo}) {
@@ -100,6 +102,7 @@ TEST_F(PreviewShell, FailedPrintAllIsReportedAndTheButtonComesBack) {
     frm.cmdPrint_Click();
     ASSERT_EQ(prompts.boxes().size(), 1);
     EXPECT_TRUE(prompts.boxes()[0].prompt.contains("frmVSPBlank_cmdPrint_Click"));
+    EXPECT_TRUE(prompts.boxes()[0].prompt.contains("Nowhere"));
     EXPECT_EQ(prompts.boxes()[0].buttons & 7, vbYesNo);
     EXPECT_TRUE(frm.cmdPrint.Enabled);
     EXPECT_EQ(frm.MousePointer, vbDefault);
@@ -107,26 +110,26 @@ TEST_F(PreviewShell, FailedPrintAllIsReportedAndTheButtonComesBack) {
   prompts.clear();
   frm.cmdPrintPage_Click();
   EXPECT_EQ(prompts.boxes().size(), 1);
+  EXPECT_TRUE(prompts.printDialogs().isEmpty());
 }
 
-TEST_F(PreviewShell, PrinterDialogPrintsTheChosenRangeOnEveryWindow) {
-  auto pick2to3 = [](PrintDialogRequest& r) {
-    r.fromPage = 2;
-    r.toPage = 3;
-    return true;
-  };
+TEST_F(PreviewShell, PrinterDialogPrintsThePdfOutputChosenThereOnEveryWindow) {
+  QtPrompter qt;
+  setPrompter(&qt);
   frmVSPBlankLogo logo;
   for (PreviewWindow* frm : std::initializer_list<PreviewWindow*>{
            &DefaultInstance<frmVSPBlank>(), &DefaultInstance<frmPrintQ>(), &DefaultInstance<frmPrint>(),
            &DefaultInstance<frmPrintSign>(), &logo}) {
     SCOPED_TRACE(frm->Name().toStdString());
-    DrawPages(*frm, 4);
-    frm->vsp->setOutputFileName(pdf());
-    QFile::remove(pdf());
-    prompts.answerPrint(pick2to3);
-    frm->cmdSetupPrinter_Click();
-    EXPECT_EQ(PdfPageCount(pdf()), 2);
-    const QString text = ToolOutput("pdftotext", {pdf(), "-"});
+    DrawPages(*frm, 3);
+    const QString file = dir.filePath(frm->Name() + ".pdf");
+    {
+      ModalDriver driver;
+      driver.OnDialog([&](QDialog& d) { ChoosePdfOutput(d, file, 2, 3); });
+      frm->cmdSetupPrinter_Click();
+    }
+    EXPECT_EQ(PdfPageCount(file), 2);
+    const QString text = ToolOutput("pdftotext", {file, "-"});
     EXPECT_TRUE(text.contains(QStringLiteral("第2頁")) && text.contains(QStringLiteral("第3頁")) &&
                 !text.contains(QStringLiteral("第1頁")))
         << text.toStdString();
@@ -134,20 +137,59 @@ TEST_F(PreviewShell, PrinterDialogPrintsTheChosenRangeOnEveryWindow) {
 
   // A cancelled dialog prints nothing; a document without pages shows none.
   auto& frm = DefaultInstance<frmVSPBlank>();
-  QFile::remove(pdf());
-  prompts.answerPrint([](PrintDialogRequest&) { return false; });
-  frm.cmdSetupPrinter_Click();
-  EXPECT_FALSE(QFile::exists(pdf()));
-  const qsizetype dialogs = prompts.printDialogs().size();
+  {
+    ModalDriver driver;
+    driver.OnDialog([](QDialog& d) { d.reject(); });
+    frm.cmdSetupPrinter_Click();
+  }
   frmVSPBlank empty;
   empty.vsp->setOutputFileName(pdf());
-  empty.cmdSetupPrinter_Click();
-  EXPECT_EQ(prompts.printDialogs().size(), dialogs);
-  // Printing it prints and says nothing.
-  empty.cmdPrint_Click();
-  empty.cmdPrintPage_Click();
-  EXPECT_FALSE(QFile::exists(pdf()));
+  {
+    ModalDriver driver;  // any dialog fails the test
+    empty.cmdSetupPrinter_Click();
+    // Printing it prints and says nothing.
+    empty.cmdPrint_Click();
+    empty.cmdPrintPage_Click();
+  }
+  EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files).size(), 5);
+  setPrompter(&prompts);
   EXPECT_TRUE(prompts.boxes().isEmpty());
+}
+
+TEST_F(PreviewShell, WithNowhereToPrintThePrintsAskForAPrinterOrAFile) {
+  PagePrinter::SetTestDevices(QStringList{});
+  auto& frm = DefaultInstance<frmVSPBlank>();
+  DrawPages(frm, 3);
+  // A cancel prints nothing and says nothing.
+  prompts.answerPrint([](PrintDialogRequest&) { return false; });
+  frm.cmdPrint_Click();
+  ASSERT_EQ(prompts.printDialogs().size(), 1);
+  EXPECT_EQ(prompts.printDialogs()[0].printer, "");
+  EXPECT_EQ(prompts.printDialogs()[0].outputFile, "");
+  EXPECT_EQ(prompts.printDialogs()[0].toPage, 3);
+  EXPECT_TRUE(frm.cmdPrint.Enabled);
+  EXPECT_EQ(frm.MousePointer, vbDefault);
+
+  // This page: the dialog proposes it, and the file chosen there gets it.
+  auto toFile = [this](PrintDialogRequest& r) {
+    r.outputFile = pdf();
+    return true;
+  };
+  frm.cmdNext_Click();
+  prompts.answerPrint(toFile);
+  frm.cmdPrintPage_Click();
+  EXPECT_EQ(prompts.printDialogs()[1].fromPage, 2);
+  EXPECT_EQ(prompts.printDialogs()[1].toPage, 2);
+  EXPECT_EQ(PdfPageCount(pdf()), 1);
+  EXPECT_TRUE(ToolOutput("pdftotext", {pdf(), "-"}).contains(QStringLiteral("第2頁")));
+
+  // The file served that print alone: the next one asks again.
+  prompts.answerPrint(toFile);
+  frm.cmdPrint_Click();
+  EXPECT_EQ(prompts.printDialogs().size(), 3);
+  EXPECT_EQ(PdfPageCount(pdf()), 3);
+  EXPECT_TRUE(prompts.boxes().isEmpty());
+  EXPECT_FALSE(QFile::exists(pdf() + ".part"));
 }
 
 TEST_F(PreviewShell, ZoomToggleSwitchesModeAndKeepsTheZoom) {

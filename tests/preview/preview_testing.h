@@ -4,7 +4,14 @@
 
 #include <gtest/gtest.h>
 
+#include <QComboBox>
+#include <QDialog>
+#include <QDialogButtonBox>
+#include <QLineEdit>
 #include <QProcess>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QSpinBox>
 #include <QString>
 #include <QStringList>
 #include <vector>
@@ -92,4 +99,17 @@ inline int PdfPageCount(const QString& file) {
   for (const QString& line : ToolOutput("pdfinfo", {file}).split('\n'))
     if (line.startsWith("Pages:")) return line.mid(6).trimmed().toInt();
   return -1;
+}
+
+// In Qt's print dialog, as the user does it: the PDF output (the last entry of
+// the printer list) into path, pages from..to, then the print button.
+inline void ChoosePdfOutput(QDialog& dialog, const QString& path, int from, int to) {
+  auto* printers = dialog.findChild<QComboBox*>("printers");
+  ASSERT_NE(printers, nullptr);
+  printers->setCurrentIndex(printers->count() - 1);
+  dialog.findChild<QLineEdit*>("filename")->setText(path);
+  dialog.findChild<QRadioButton*>("printRange")->setChecked(true);
+  dialog.findChild<QSpinBox*>("from")->setValue(from);
+  dialog.findChild<QSpinBox*>("to")->setValue(to);
+  dialog.findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Ok)->click();
 }

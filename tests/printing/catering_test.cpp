@@ -2,7 +2,8 @@
 // guards, the paging into 30 numbered rows, the columns of either edition,
 // the restaurant and supplier block with the dates, the footer, the logo from
 // the DAT folder, the CSV it offers, a failing header, and the order as PDF,
-// whole or the pages chosen in the printer dialog.
+// whole (asked for on a machine without a printer) or the pages chosen in the
+// printer dialog.
 #include <QDir>
 #include <QFile>
 #include <QImage>
@@ -461,13 +462,16 @@ TEST_P(Catering, AFailedCommandShowsNoPreview) {
   EXPECT_TRUE(driver.Opened().isEmpty());
 }
 
-TEST_P(Catering, LongOrderAsPdfHasTheHeaderOnBothPages) {
+TEST_P(Catering, WithoutAPrinterThePrintAsksAndTheOrderGoesToThePdfChosen) {
+  PagePrinter::SetTestDevices(QStringList{});  // none installed, none default
   fmBVR640& w = show(longDocument(31));
   const QString pdf = dir.filePath("order.pdf");
-  print(w, false, [&](frmVSPBlankLogo& frm) {
-    frm.vsp->setOutputFileName(pdf);
-    frm.cmdPrint_Click();
+  prompts.answerPrint([&](PrintDialogRequest& r) {
+    r.outputFile = pdf;
+    return true;
   });
+  print(w, false, [&](frmVSPBlankLogo& frm) { frm.cmdPrint_Click(); });
+  ASSERT_EQ(prompts.printDialogs().size(), 1);
   EXPECT_EQ(PdfPageCount(pdf), 2);
   for (const char* page : {"1", "2"}) {
     const QString text = ToolOutput("pdftotext", {"-f", page, "-l", page, pdf, "-"});

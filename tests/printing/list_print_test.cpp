@@ -1,7 +1,7 @@
 // The document list printed with the columns picked by clicking their
 // captions on the window: the picked column alone prints, the list keeps its
 // order while picking, and caption clicks sort again afterwards; a cancelled
-// pick prints nothing and puts the list back.
+// pick prints nothing and puts the list back; the bar says how a print went.
 #include <QHeaderView>
 
 #include "preview/frmPrint.h"
@@ -112,6 +112,30 @@ TEST_P(ListPrint, ACancelledPickPrintsNothingAndPutsTheListBack) {
   clickCaption(w, 3);
   EXPECT_EQ(column(w, 3), (QStringList{"x", "y", "z"}));
   EXPECT_EQ(w.fgList.ColKey(3), "");
+}
+
+TEST_P(ListPrint, TheBarSaysHowThePrintWentOnceTheListIsBrowsedAgain) {
+  struct Case {
+    const char* name;
+    int answer;  // to "是否要選擇列印欄位?"
+    const char* message;
+  };
+  const Case cases[] = {
+      {"every column", vbNo, "PrintOK"},
+      {"confirmed with no column picked", vbYes, "ErrorPrint"},
+  };
+  fmBVR640& w = listed();
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    prompts.clear();
+    prompts.answerBox(c.answer);
+    ModalDriver driver;
+    if (c.answer == vbNo) driver.OnForm("frmPrint", [](Form& f) { f.Hide(); });
+    Press(w.cmdPrint);
+    if (c.answer == vbYes) Press(w.cmdExec);
+    EXPECT_EQ(fmBVR640Probe::mode(w), "BROWSEMODE");
+    EXPECT_EQ(w.elaMsg.Caption(), LocalMsg(c.message));
+  }
 }
 
 }  // namespace
