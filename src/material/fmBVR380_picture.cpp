@@ -1,7 +1,6 @@
 // The material's picture, copied into the picture folder and shown beside
 // its name, and the store box with its picker over the company table.
 #include <QFile>
-#include <QSaveFile>
 
 #include "dialogs/frmCombo.h"
 #include "foundation/dialect.h"
@@ -14,6 +13,7 @@
 #include "platform/prompter.h"
 #include "platform/system.h"
 #include "platform/vb.h"
+#include "platform/whole_file.h"
 
 namespace {
 
@@ -22,18 +22,9 @@ namespace {
 bool copyOver(const QString& source, const QString& target) {
   QFile in(source);
   if (!in.open(QIODevice::ReadOnly)) return false;
-  QSaveFile out(target);
-  if (!out.open(QIODevice::WriteOnly)) return false;
-  while (!in.atEnd()) {
-    const QByteArray chunk = in.read(1 << 16);
-    if (chunk.isEmpty() && in.error() != QFileDevice::NoError) break;
-    if (out.write(chunk) != chunk.size()) break;
-  }
-  if (!in.atEnd() || in.error() != QFileDevice::NoError) {
-    out.cancelWriting();
-    return false;
-  }
-  return out.commit();
+  const QByteArray bytes = in.readAll();
+  if (in.error() != QFileDevice::NoError) return false;
+  return sys::WriteWholeFile(target, bytes, nullptr);
 }
 
 }  // namespace

@@ -5,12 +5,12 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
-#include <QSaveFile>
 #include <cmath>
 
 #include "platform/grid.h"
 #include "platform/text.h"
 #include "platform/vb.h"
+#include "platform/whole_file.h"
 
 namespace {
 
@@ -120,13 +120,7 @@ QString commaCell(const QString& text) {
 
 bool writeWhole(const QString& fileName, const QByteArray& bytes) {
   if (fileName.isEmpty()) return false;
-  QSaveFile file(fileName);
-  if (!file.open(QIODevice::WriteOnly)) return false;
-  if (file.write(bytes) != bytes.size()) {
-    file.cancelWriting();
-    return false;
-  }
-  return file.commit();
+  return sys::WriteWholeFile(fileName, bytes, nullptr);
 }
 
 }  // namespace

@@ -1,9 +1,9 @@
 #include "platform/inifile.h"
 
 #include <QFile>
-#include <QSaveFile>
 
 #include "platform/text.h"
+#include "platform/whole_file.h"
 
 namespace sys {
 namespace {
@@ -103,9 +103,9 @@ bool WriteProfileFile(const QString& file, const QList<ProfileSection>& sections
   if (ansi::decode(bytes) != text)
     return fail(QStringLiteral("參數檔含有字碼頁 %1 沒有的字元").arg(ansi::codePage()));
 
-  QSaveFile out(file);
-  if (!out.open(QIODevice::WriteOnly) || out.write(bytes) != bytes.size() || !out.commit())
-    return fail(QStringLiteral("參數檔無法寫入: %1 (%2)").arg(file, out.errorString()));
+  QString why;
+  if (!WriteWholeFile(file, bytes, &why))
+    return fail(QStringLiteral("參數檔無法寫入: %1 (%2)").arg(file, why));
   return true;
 }
 

@@ -7,12 +7,13 @@
 #include <QPdfWriter>
 #include <QPrinter>
 #include <QPrinterInfo>
-#include <QSaveFile>
+#include <QBuffer>
 #include <algorithm>
 #include <utility>
 
 #include "platform/printer.h"
 #include "platform/prompter.h"
+#include "platform/whole_file.h"
 
 namespace {
 
@@ -162,18 +163,16 @@ bool PagePrinter::SavePdf(const QString& path, int from, int to) const {
   from = std::max(from, 1);
   to = std::min(to, PageCount());
   if (from > to) return false;
-  QSaveFile file(path);
-  if (!file.open(QIODevice::WriteOnly)) return false;
+  QByteArray pdf;
   {
-    QPdfWriter writer(&file);
+    QBuffer buffer(&pdf);
+    buffer.open(QIODevice::WriteOnly);
+    QPdfWriter writer(&buffer);
     writer.setResolution(1200);
     writer.setCreator(QStringLiteral("BVR640"));
-    if (!printPages(writer, from, to, 1)) {
-      file.cancelWriting();
-      return false;
-    }
+    if (!printPages(writer, from, to, 1)) return false;
   }
-  return file.commit();
+  return sys::WriteWholeFile(path, pdf, nullptr);
 }
 
 // ---- devices and the print dialog -------------------------------------------------

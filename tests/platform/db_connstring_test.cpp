@@ -172,7 +172,9 @@ TEST(DbConnectionString, WithoutPasswordsAtEveryDepthStaysShort) {
     const QString out = db::connstr::WithoutPasswords(text);
     EXPECT_FALSE(out.contains(u"secret")) << qPrintable(out);
     EXPECT_LE(out.size(), text.size());
-    if (*c.expected) EXPECT_EQ(out, QString::fromUtf8(c.expected));
+    if (*c.expected) {
+      EXPECT_EQ(out, QString::fromUtf8(c.expected));
+    }
   }
 }
 
