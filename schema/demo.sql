@@ -9,7 +9,8 @@
 -- the department box follows the workstation's default department; set
 -- FixedPrice to N to type any department. Closing date 2025/12/31.
 -- Users handed over by the main menu: U001 (group ADMIN, every right),
--- U002 (STORE: no delete), U003 (VIEW: query and print only), QMSA.
+-- U002 (STORE: no delete), U003 (VIEW: query and print only), QMSA. Only
+-- ADMIN may run the material master program BVR380.
 -- Five receiving documents of January and February 2026 are saved, with their
 -- headers, purchase history, number counters and the material postings they
 -- made; a purchase order of 2026/03/02 from supplier S01 is still open.
@@ -111,6 +112,7 @@ INSERT INTO QM_User (UserID, UserName, GrpID) VALUES
 
 INSERT INTO QM_Right (GrpID, ProgID, RFlag, AFlag, QFlag, UFlag, DFlag, PFlag) VALUES
   ('ADMIN', 'BVR640', 'Y', 'Y', 'Y', 'Y', 'Y', 'Y'),
+  ('ADMIN', 'BVR380', 'Y', 'Y', 'Y', 'Y', 'Y', 'Y'),
   ('STORE', 'BVR640', 'Y', 'Y', 'Y', 'Y', 'N', 'Y'),
   ('VIEW',  'BVR640', 'Y', 'N', 'Y', 'N', 'N', 'Y');
 

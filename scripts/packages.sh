@@ -19,10 +19,16 @@ bvr_install_packages() {
   $sudo env DEBIAN_FRONTEND=noninteractive apt-get install -y -qq --no-install-recommends $missing
 }
 
+# bvr_build DIR [TARGET...]: configures DIR and builds the targets named, or everything.
 bvr_build() {
   local dir="$1"
+  shift
   cmake -S "$BVR_ROOT" -B "$dir" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
-  cmake --build "$dir" -j "$(nproc)"
+  if [ $# -gt 0 ]; then
+    cmake --build "$dir" -j "$(nproc)" --target "$@"
+  else
+    cmake --build "$dir" -j "$(nproc)"
+  fi
 }
 
 # A free TCP port on loopback.

@@ -1,25 +1,5 @@
-#include "platform/system.h"
-#include <QApplication>
-
-#include "foundation/globals.h"
-#include "platform/forms.h"
-#include "platform/forms_prompter.h"
-#include "platform/prompter.h"
+// BVR640, the purchase-receiving workstation.
+#include "app/program.h"
 #include "receiving/sub_main.h"
 
-int main(int argc, char** argv) {
-  sys::CacheLocalTimeZone();
-  QApplication app(argc, argv);
-  LoadQtTranslations();
-  QApplication::setApplicationName("BVR640");
-  // The program ends through its own exit command, never by a last window closing.
-  app.setQuitOnLastWindowClosed(false);
-  static QtPrompter qtPrompter;
-  setPrompter(&qtPrompter);
-  // Once the program has ended no window runs anything more; leaving the event
-  // loop here lets the connections close while their drivers are still loaded.
-  SetEndProgramHook([] { QCoreApplication::exit(0); });
-  const int rc = sub_Main() ? app.exec() : 0;
-  ResetProgramSettings();
-  return rc;
-}
+int main(int argc, char** argv) { return RunProgram(argc, argv, QStringLiteral("BVR640"), sub_Main); }

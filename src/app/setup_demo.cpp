@@ -8,7 +8,10 @@
 //   <folder>/LOG/                   log and error files
 // and writes the settings the suite's main menu would leave: the connection
 // string with its scrambled password, the one-shot hand-over of user, group
-// and menu connection, and the workstation's default department.
+// and menu connection, and the workstation's default department. A new
+// database comes with the receiving window's document print buttons on, as
+// at a workstation that prints those forms; later choices on its settings
+// tab are kept.
 
 #include "platform/system.h"
 #include <QCoreApplication>
@@ -32,6 +35,10 @@ const QString kPasswordKey = "Q7m4L2";
 const QString kDemoUser = "U001";
 const QString kDemoGroup = "ADMIN";
 const QString kDemoDept = "A01001";
+// The receiving window's print-button preferences (application EXE, section
+// the program's name), one per key of its settings tab.
+const char* const kPrintButtons[] = {"ckPrintI1", "ckPrintI2", "ckPrintI3", "ckPrintI5", "ckPrintI6",
+                                     "ckPrintI7", "ckPrintI8", "ckPrintD",  "ckPrintQ",  "ckPrintQ2"};
 
 bool fail(const QString& what) {
   std::fprintf(stderr, "BVR640_setup_demo: %s\n", qPrintable(what));
@@ -75,6 +82,11 @@ bool setUp(const QString& folder, bool reset) {
     // The material table without the columns the program adds itself, as an
     // older installation has it.
     if (!runScripts(demoDb, {"tables.sql", "demo.sql"}, VurWithoutAddedColumns())) return false;
+    for (const char* key : kPrintButtons) {
+      if (SaveSetting("EXE", "BVR640", key, "Y")) continue;
+      QFile::remove(demoDb);  // the next run lays it out again, with these
+      return fail("cannot write the settings store in " + SettingsFolder());
+    }
   }
 
   const QList<sys::ProfileSection> param = {

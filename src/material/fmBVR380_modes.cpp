@@ -326,6 +326,16 @@ void fmBVR380::tabPage_Switch(int OldTab, int NewTab, int& Cancel) {
   (void)OldTab;
   (void)Cancel;
   if (NewTab != 2) return;
+  // Only the administrator renumbers, and never from the add-material dialog,
+  // whose number is not saved yet: for anyone else the boxes stay shut and
+  // nothing is looked up.
+  const bool renumbering = MayChangeNumber() && !mbDialog;
+  for (Control* c : std::initializer_list<Control*>{&textVURNo_Old, &textVURNo_New, &cmdUpdCheck})
+    c->Enabled = renumbering;
+  if (!renumbering) {
+    for (TextBox* box : {&textVURNo_Old, &textVURNo_New}) box->BackColor = kLockedBackColor;
+    return;
+  }
   const QString number = txtVURNo.Text;
   textVURNo_Old.Text = number;
   QString name;

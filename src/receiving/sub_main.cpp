@@ -13,14 +13,14 @@
 #include "platform/system.h"
 #include "receiving/fmBVR640.h"
 
-bool sub_Main() {
+bool StartProgram(const std::function<Form&()>& mainWindow, const std::function<void()>& beforeShow) {
   // 1. One instance per workstation; a second one ends without a word.
   if (!sys::AcquireInstanceLock(sys::ExeName())) {
     EndProgram();
     return false;
   }
   // 2. The main window exists from here on, not yet loaded.
-  G.gMainForm = &DefaultInstance<fmBVR640>();
+  Form& window = mainWindow();
   QDir::setCurrent(sys::AppPath());
   // 3-6.
   InitGlobal(QStringLiteral("QMPARAM.INI"));
@@ -28,16 +28,22 @@ bool sub_Main() {
   if (!InitGCNT()) return false;  // it has ended the program itself
   InitVELT();
   // 7. Hiding the first button of a missing right loads the window.
-  if (!SetRight(sys::ExeName(), G.gvMsg, G.gMainForm)) {
+  if (!SetRight(sys::ExeName(), G.gvMsg, &window)) {
     MsgBox(G.gvMsg + QStringLiteral("\r\n") + LocalMsg(QStringLiteral("ProgStopRun")), vbCritical, sys::AppTitle());
     EndProgram();
     return false;
   }
   if (ProgramEnded()) return false;
-  // 8. Placing the weight-input window loads it, hidden, bottom right.
-  FormBottomRight(DefaultInstance<frmKiloInput>());
+  // 8. What the program places before its window shows.
+  if (beforeShow) beforeShow();
 
   // 9.
-  G.gMainForm->Show();
+  window.Show();
   return !ProgramEnded();
+}
+
+bool sub_Main() {
+  return StartProgram([]() -> Form& { return *(G.gMainForm = &DefaultInstance<fmBVR640>()); },
+                      // Placing the weight-input window loads it, hidden, bottom right.
+                      [] { FormBottomRight(DefaultInstance<frmKiloInput>()); });
 }

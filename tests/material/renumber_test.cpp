@@ -2,6 +2,7 @@
 // carries it, or in none; its refusals; the window following the change;
 // and the old-number box.
 #include <QSqlQuery>
+#include <QTabBar>
 
 #include "dialogs/dialogs_testing.h"
 #include "dialogs/frmMsg.h"
@@ -259,6 +260,58 @@ TEST_P(MaterialRenumber, TheOldNumberIsLookedUpAsItsBoxIsLeft) {
   EXPECT_EQ(f.txtVURName_Old.Text(), "");
   EXPECT_EQ(f.ActiveControl(), &f.textVURNo_New);
   EXPECT_EQ(prompts.boxes().size(), 1);
+}
+
+// Only the administrator, outside the add-material dialog, may use the page's
+// renumbering boxes; for anyone else they are shut and the way to the folder
+// box below them is free.
+TEST_P(MaterialRenumber, OnlyTheAdministratorOutsideTheDialogUsesTheBoxes) {
+  struct Case {
+    const char* user;
+    bool dialog;
+    bool open;
+  };
+  const Case cases[] = {{"U001", true, false}, {"U001", false, false}, {"QMSA", true, false}, {"QMSA", false, true}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.user << (c.dialog ? " in the dialog" : " on its own"));
+    DestroyDefaultInstances();
+    prompts.clear();
+    G.gsUserID = QString::fromLatin1(c.user);
+    const auto onPage2 = [&](fmBVR380& f) {
+      // A click on the page's tab, then on the folder box, typing at once.
+      QTabBar* tabs = f.tabPage.widget()->findChild<QTabBar*>();
+      ASSERT_TRUE(tabs);
+      const unsigned long long before = db::StatementsRun();
+      QTest::mouseClick(tabs, Qt::LeftButton, {}, tabs->tabRect(2).center());
+      QCoreApplication::processEvents();
+      ASSERT_EQ(f.tabPage.CurrTab(), 2);
+      for (Control* box : std::initializer_list<Control*>{&f.textVURNo_Old, &f.textVURNo_New, &f.cmdUpdCheck})
+        EXPECT_EQ(box->Enabled(), c.open) << box->Name().toStdString();
+      if (c.open) {
+        EXPECT_EQ(f.textVURNo_Old.Text(), "M01");
+        ASSERT_TRUE(f.textVURNo_Old.SetFocus());
+        f.textVURNo_Old.Text = "M77";
+      } else {
+        EXPECT_EQ(db::StatementsRun(), before);
+        EXPECT_NE(f.ActiveControl(), &f.textVURNo_Old);
+      }
+      ClickOn(f.TextDir);
+      QTest::keyClicks(f.TextDir.widget(), "/tmp/pos");
+      EXPECT_EQ(f.ActiveControl(), &f.TextDir);
+      EXPECT_EQ(f.TextDir.Text(), "/tmp/pos");
+      EXPECT_EQ(prompts.boxPrompts(), c.open ? QStringList({"物料編號沒有建檔"}) : QStringList());
+    };
+    if (c.dialog) {
+      ModalDriver driver;
+      driver.OnForm("fmBVR380", [&](Form& w) {
+        onPage2(static_cast<fmBVR380&>(w));
+        ClickOn(static_cast<fmBVR380&>(w).cmdCancel);
+      });
+      DefaultInstance<fmBVR380>().ShowVUR(QStringLiteral("N900"));
+    } else {
+      onPage2(browse());
+    }
+  }
 }
 
 BVR_ENGINES(MaterialRenumber);

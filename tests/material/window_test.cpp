@@ -241,6 +241,7 @@ TEST_P(MaterialWindow, ExitAsksAndTheCloseBoxNeverUnloads) {
 }
 
 TEST_P(MaterialWindow, TheRenumberingPageTakesTheShownMaterial) {
+  G.gsUserID = QStringLiteral("QMSA");  // the one user the page serves
   fmBVR380& f = browse();
   f.fgList.Row = 2;
   f.DataDisp();
