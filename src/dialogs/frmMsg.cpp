@@ -7,6 +7,7 @@
 #include "foundation/globals.h"
 #include "platform/err.h"
 #include "platform/prompter.h"
+#include "platform/system.h"
 #include "platform/vb.h"
 
 namespace {
@@ -14,8 +15,6 @@ namespace {
 constexpr long kPanelColor = RGB(0, 0, 192);
 constexpr long kLabelColor = RGB(128, 255, 255);
 constexpr int kErrFormShown = 400;  // a window already up cannot be shown modally
-// The file description of the program's build.
-const QString kFileDescription = QStringLiteral("BVR640");
 
 // A warning sign: a yellow disc with a red bar and dot.
 QImage warningPicture() {
@@ -88,7 +87,8 @@ void frmMsg::Design() {
 void frmMsg::Form_Load() {
   Move((Screen.Width() - Width()) / 2, (Screen.Height() - Height()) / 2);
   lblCustName.Caption = G.gsCustName;
-  lblMsg.Caption = kFileDescription;
+  // The file description of the program's build: its name.
+  lblMsg.Caption = sys::AppTitle();
   // Sized to its text, it keeps its right edge inside the panel.
   lblMsg.Left = std::min(5295.0, Frame1.Width() - 90 - lblMsg.Width());
   txtMsg.Text = QString();

@@ -13,6 +13,7 @@
 
 #include "platform/printer.h"
 #include "platform/prompter.h"
+#include "platform/system.h"
 #include "platform/whole_file.h"
 
 namespace {
@@ -133,7 +134,7 @@ bool PagePrinter::PrintDoc(int from, int to) {
       printer.setOutputFormat(QPrinter::PdfFormat);
       printer.setOutputFileName(temporary);
       printer.setFullPage(true);
-      printer.setCreator(QStringLiteral("BVR640"));
+      printer.setCreator(sys::AppTitle());
       done = printPages(printer, from, to, m_copies);
     }
     if (!done) {
@@ -169,7 +170,7 @@ bool PagePrinter::SavePdf(const QString& path, int from, int to) const {
     buffer.open(QIODevice::WriteOnly);
     QPdfWriter writer(&buffer);
     writer.setResolution(1200);
-    writer.setCreator(QStringLiteral("BVR640"));
+    writer.setCreator(sys::AppTitle());
     if (!printPages(writer, from, to, 1)) return false;
   }
   return sys::WriteWholeFile(path, pdf, nullptr);
