@@ -80,6 +80,15 @@ void fmBVR640::fgItem_AfterRowColChange(int OldRow, int OldCol, int NewRow, int 
   if (next >= 0) fgItem.Col = next;
 }
 
+void fmBVR640::SetItemColumn(int col) {
+  // The column meant, not where the skipping would go from the column left:
+  // this one move passes it by, as the grid's first move does.
+  const bool firstMoveDone = mbItemFirstMove;
+  mbItemFirstMove = false;
+  fgItem.Col = col;
+  if (firstMoveDone) mbItemFirstMove = true;
+}
+
 void fmBVR640::fgItem_KeyDown(int& KeyCode, int Shift) {
   (void)Shift;
   if (KeyCode == vbKeyF1) {

@@ -108,7 +108,5 @@ void fmBVR640::FillPickedLine(int r, const MaterialValues& m, bool checkPriceLim
   // No quantity given keeps the line's, and the amount follows the new price.
   QuantityAndAmount(r, m.vurNo, CellNumber(fgItem.TextMatrix(r, InQty)), true);
   fgItem.SetFocus();
-  // A move to the right passes over a quotation price; coming back from there does not.
-  fgItem.Col = InPrice;
-  if (fgItem.Col() != InPrice) fgItem.Col = InPrice;
+  SetItemColumn(InPrice);
 }

@@ -328,6 +328,8 @@ class fmBVR640 : public Form {
   void fgItem_ValidateEdit(int Row, int Col, bool& Cancel);
   void fgItem_AfterEdit(int Row, int Col);
   void fgItem_AfterRowColChange(int OldRow, int OldCol, int NewRow, int NewCol);
+  // Makes col the item grid's current column, past the column skipping.
+  void SetItemColumn(int col);
   void fgItem_KeyDown(int& KeyCode, int Shift);
   void fgItem_KeyPress(int& KeyAscii);
   void fgItem_Click();

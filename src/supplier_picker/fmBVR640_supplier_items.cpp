@@ -113,13 +113,7 @@ void fmBVR640::CloseSupplierPicker() {
   const vb::ErrObject saved = vb::Err();
   fgItem.AutoSize(0, fgItem.Cols() - 1);
   fgItem.SetFocus();
-  // The price is meant, not where the column skipping would go from the
-  // column left (from a new line's first column it would stop on column 2):
-  // this one move passes the skipping by, as the grid's first move does.
-  const bool firstMoveDone = mbItemFirstMove;
-  mbItemFirstMove = false;
-  fgItem.Col = itemcol::InPrice;
-  if (firstMoveDone) mbItemFirstMove = true;
+  SetItemColumn(itemcol::InPrice);
   fgItem.SetFocus();
   RefreshHeaderTotals();
   vb::Err() = saved;
