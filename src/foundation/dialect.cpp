@@ -180,7 +180,12 @@ QString SqlReturning(const QString& columns) {
 QString SqlForUpdate() { return is(kPG_SQL) ? QStringLiteral(" FOR UPDATE") : QString(); }
 
 QString SqlLockInKeyOrder(const QString& table, const QString& keyColumn, const QStringList& keyLiterals) {
-  if (!is(kPG_SQL) || keyLiterals.isEmpty()) return QString();
+  if (!is(kPG_SQL)) return QString();
+  return SqlKeysInKeyOrder(table, keyColumn, keyLiterals);
+}
+
+QString SqlKeysInKeyOrder(const QString& table, const QString& keyColumn, const QStringList& keyLiterals) {
+  if (keyLiterals.isEmpty()) return QString();
   return QStringLiteral("SELECT ") + keyColumn + QStringLiteral(" FROM ") + table + QStringLiteral(" WHERE ") +
          keyColumn + QStringLiteral(" IN (") + keyLiterals.join(QStringLiteral(", ")) + QStringLiteral(") ORDER BY ") +
          keyColumn + SqlForUpdate();

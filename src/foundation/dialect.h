@@ -98,7 +98,13 @@ QString SqlForUpdate();
 // The statement that locks the rows of table whose keyColumn is one of
 // keyLiterals, in key order, so that workstations locking overlapping sets
 // queue instead of deadlocking; empty where no such statement is needed.
+// Its rows are the keys it found.
 QString SqlLockInKeyOrder(const QString& table, const QString& keyColumn, const QStringList& keyLiterals);
+// The keys among keyLiterals that table holds in keyColumn, in key order:
+// the lock statement where there is one; elsewhere a plain read, which inside
+// a writing transaction on SQLite stands until the commit (the transaction
+// holds the whole database from its begin).
+QString SqlKeysInKeyOrder(const QString& table, const QString& keyColumn, const QStringList& keyLiterals);
 // A date literal (or NULL) taken from a VALUES list of an update, as a date:
 // there such a literal reads as text on PostgreSQL.
 QString SqlAsDate(const QString& expr);

@@ -171,6 +171,7 @@ bool fmBVR640::ExecAddNew() {
 fmBVR640::SaveOutcome fmBVR640::WriteNewDocument() {
   db::Connection& conn = *G.gConn;
   mvStoredLines.clear();  // no line of a new document is stored yet
+  if (!LockLineMaterials(QStringLiteral("ExecAddNew"))) return SaveOutcome::Failed;
 
   udtSIN base;
   LineFromBoxes(base);
@@ -201,8 +202,8 @@ fmBVR640::SaveOutcome fmBVR640::WriteNewDocument() {
     if (!ADD_SIN_H_ROWS(head, conn, &numberTaken)) return numberTaken ? SaveOutcome::NumberTaken : SaveOutcome::Failed;
     if (!MarkImportedOrderLines(QStringLiteral("ExecAddNew"))) return SaveOutcome::Failed;
   }
-  // The rows every workstation shares come last, so they stay locked for the
-  // shortest time; nothing of the transaction shows before its commit.
+  // The postings every workstation shares come last; nothing of the
+  // transaction shows before its commit.
   if (!UpdateVUR() || !UpdSupp_S()) return SaveOutcome::Failed;
   return SaveOutcome::Saved;
 }
