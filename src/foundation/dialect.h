@@ -68,6 +68,15 @@ QString SqlOnConflictDoNothing(const QString& keyColumns);
 // has on it. table is one of the program's own names.
 QString SqlTableExists(const QString& table);
 
+// A query of the catalogue of conn's engine about the unique keys of tables
+// (the program's own names): one row per column of each unique key that
+// holds in every row and at once (no partial, deferred or expression
+// index), as table, key, column; a table without such a key gives one row
+// with the key and the column NULL, a missing table none. Empty where the
+// engine does not let the program look (only PostgreSQL and SQLite do; the
+// ODBC bridge is not looked through).
+QString SqlUniqueKeyColumns(const db::Connection& conn, const QStringList& tables);
+
 // Column types the program adds to a table of the suite.
 enum class ColumnKind { Text, Money };
 // "ALTER TABLE table ADD column <type> NULL" in the dialect; size for Text.

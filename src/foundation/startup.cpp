@@ -10,6 +10,7 @@
 #include "foundation/globals.h"
 #include "foundation/literals.h"
 #include "foundation/messages.h"
+#include "foundation/save_keys.h"
 #include "foundation/workstation.h"
 #include "platform/db.h"
 #include "platform/err.h"
@@ -119,6 +120,8 @@ void InitVELT() {
   if (G.gvDefCompNo.size() > 3) G.gvDefCompNo = vb::Left(G.gvDefCompNo, 3);
   if (!getParamValue(QStringLiteral("CUSTAPP"), G.gvCustApp)) G.gvCustApp.clear();
   G.gvCustApp = vb::UCase(G.gvCustApp);
+  // What else the programs need of the database: told once, at start-up.
+  CheckSaveKeys();
 }
 
 bool SetRight(const QString& progID, QString& errMsg, Form* window) {

@@ -12,7 +12,8 @@ void InitGlobal(const QString& fileName = QStringLiteral("QMPARAM.INI"));
 // Deletes gsLogFile / gsErrFile when it is larger than sizeKB * 1024 bytes.
 void KillBigLog(long sizeKB = 100);
 void KillBigErr(long sizeKB = 100);
-// The workstation's default department and the customer edition code.
+// The workstation's default department and the customer edition code; then
+// whether the database holds the keys the saves rely on (CheckSaveKeys).
 void InitVELT();
 // The work parameter paramID of table xxPARAM. A row puts its ParamValue into
 // value; true when that is not empty. No row leaves value as it was. A failure

@@ -26,7 +26,7 @@ bool sub_Main() {
   InitGlobal(QStringLiteral("QMPARAM.INI"));
   InitMsgDB();  // a missing message database has been told; the start goes on
   if (!InitGCNT()) return false;  // it has ended the program itself
-  InitVELT();
+  InitVELT();  // it also tells of a key missing for the saves; the start goes on
   // 7. Hiding the first button of a missing right loads the window.
   if (!SetRight(sys::ExeName(), G.gvMsg, G.gMainForm)) {
     MsgBox(G.gvMsg + QStringLiteral("\r\n") + LocalMsg(QStringLiteral("ProgStopRun")), vbCritical, sys::AppTitle());

@@ -18,6 +18,7 @@
 #include "foundation/gridbind.h"
 #include "foundation/literals.h"
 #include "foundation/numbering.h"
+#include "foundation/save_keys.h"
 #include "foundation/startup.h"
 #include "platform/db.h"
 #include "platform/err.h"
@@ -46,6 +47,7 @@ QString cell(const FlexGrid& fg, int row, int col) { return fg.TextMatrix(row, c
 
 bool fmBVR640::ExecAddNew() {
   vb::Err().Clear();
+  if (!SaveKeysPresent({kSUPP_SKey, kXXNOKey, kSIN_HKey})) return false;
   const QString app = sys::ExeName();
   QString section;  // the receiving day's section of the reservation
 

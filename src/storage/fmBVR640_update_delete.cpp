@@ -14,6 +14,7 @@
 #include "foundation/globals.h"
 #include "foundation/gridbind.h"
 #include "foundation/literals.h"
+#include "foundation/save_keys.h"
 #include "foundation/window_helpers.h"
 #include "platform/db.h"
 #include "platform/err.h"
@@ -35,6 +36,7 @@ QString cell(const FlexGrid& fg, int row, int col) { return fg.TextMatrix(row, c
 
 bool fmBVR640::ExecUpdate() {
   vb::Err().Clear();
+  if (!SaveKeysPresent({kSUPP_SKey})) return false;
   if (!DataCheck()) return false;
 
   // A document taken over by acceptance is changed by the managers only.
