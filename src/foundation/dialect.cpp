@@ -125,6 +125,29 @@ QString SqlTableExists(const QString& table) {
   return QStringLiteral("SELECT count(*) FROM INFORMATION_SCHEMA.TABLES WHERE TABLE_NAME = ") + name;
 }
 
+QString SqlUniqueKeyColumns(const db::Connection& conn, const QStringList& tables) {
+  QStringList names;
+  for (const QString& t : tables) names << u'\'' + t.toUpper() + u'\'';
+  if (names.isEmpty()) return QString();
+  if (conn.engine() == db::Connection::Engine::PostgreSQL) {
+    QStringList rows;
+    for (const QString& n : names) rows << u'(' + n + u')';
+    // to_regclass folds the name as an unquoted one and follows the search path.
+    return QStringLiteral("SELECT t.name, i.indexrelid, a.attname FROM (VALUES ") + rows.join(QStringLiteral(", ")) +
+           QStringLiteral(") AS t (name) JOIN pg_class c ON c.oid = to_regclass(t.name) "
+                          "LEFT JOIN pg_index i ON i.indrelid = c.oid AND i.indisunique AND i.indimmediate "
+                          "AND i.indisvalid AND i.indpred IS NULL AND i.indexprs IS NULL "
+                          "LEFT JOIN pg_attribute a ON a.attrelid = c.oid AND a.attnum = ANY (i.indkey)");
+  }
+  if (conn.engine() == db::Connection::Engine::SQLite)
+    return QStringLiteral("SELECT m.name, il.name, ii.name FROM sqlite_master AS m "
+                          "LEFT JOIN pragma_index_list(m.name) AS il ON il.\"unique\" = 1 AND il.partial = 0 "
+                          "LEFT JOIN pragma_index_info(il.name) AS ii "
+                          "WHERE m.type = 'table' AND upper(m.name) IN (") +
+           names.join(QStringLiteral(", ")) + u')';
+  return QString();
+}
+
 QString SqlAddColumn(const QString& table, const QString& column, ColumnKind kind, int size) {
   const QString n = QString::number(size);
   const QString head = QStringLiteral("ALTER TABLE ") + table + QStringLiteral(" ADD ");
@@ -180,7 +203,12 @@ QString SqlReturning(const QString& columns) {
 QString SqlForUpdate() { return is(kPG_SQL) ? QStringLiteral(" FOR UPDATE") : QString(); }
 
 QString SqlLockInKeyOrder(const QString& table, const QString& keyColumn, const QStringList& keyLiterals) {
-  if (!is(kPG_SQL) || keyLiterals.isEmpty()) return QString();
+  if (!is(kPG_SQL)) return QString();
+  return SqlKeysInKeyOrder(table, keyColumn, keyLiterals);
+}
+
+QString SqlKeysInKeyOrder(const QString& table, const QString& keyColumn, const QStringList& keyLiterals) {
+  if (keyLiterals.isEmpty()) return QString();
   return QStringLiteral("SELECT ") + keyColumn + QStringLiteral(" FROM ") + table + QStringLiteral(" WHERE ") +
          keyColumn + QStringLiteral(" IN (") + keyLiterals.join(QStringLiteral(", ")) + QStringLiteral(") ORDER BY ") +
          keyColumn + SqlForUpdate();

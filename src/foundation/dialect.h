@@ -68,6 +68,15 @@ QString SqlOnConflictDoNothing(const QString& keyColumns);
 // has on it. table is one of the program's own names.
 QString SqlTableExists(const QString& table);
 
+// A query of the catalogue of conn's engine about the unique keys of tables
+// (the program's own names): one row per column of each unique key that
+// holds in every row and at once (no partial, deferred or expression
+// index), as table, key, column; a table without such a key gives one row
+// with the key and the column NULL, a missing table none. Empty where the
+// engine does not let the program look (only PostgreSQL and SQLite do; the
+// ODBC bridge is not looked through).
+QString SqlUniqueKeyColumns(const db::Connection& conn, const QStringList& tables);
+
 // Column types the program adds to a table of the suite.
 enum class ColumnKind { Text, Money };
 // "ALTER TABLE table ADD column <type> NULL" in the dialect; size for Text.
@@ -98,7 +107,13 @@ QString SqlForUpdate();
 // The statement that locks the rows of table whose keyColumn is one of
 // keyLiterals, in key order, so that workstations locking overlapping sets
 // queue instead of deadlocking; empty where no such statement is needed.
+// Its rows are the keys it found.
 QString SqlLockInKeyOrder(const QString& table, const QString& keyColumn, const QStringList& keyLiterals);
+// The keys among keyLiterals that table holds in keyColumn, in key order:
+// the lock statement where there is one; elsewhere a plain read, which inside
+// a writing transaction on SQLite stands until the commit (the transaction
+// holds the whole database from its begin).
+QString SqlKeysInKeyOrder(const QString& table, const QString& keyColumn, const QStringList& keyLiterals);
 // A date literal (or NULL) taken from a VALUES list of an update, as a date:
 // there such a literal reads as text on PostgreSQL.
 QString SqlAsDate(const QString& expr);

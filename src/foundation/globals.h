@@ -2,6 +2,7 @@
 // The program-wide settings: one record, filled at start-up and read everywhere.
 
 #include <QString>
+#include <QStringList>
 #include <QVariant>
 #include <memory>
 
@@ -45,6 +46,9 @@ struct ProgramSettings {
   QString gsDateQuote;
   QString gsNewRNoSQL;
   QString gsDBType;
+  // The tables whose unique key the saves rely on the database lacks, as the
+  // start-up found them (foundation/save_keys.h).
+  QStringList gvMissingKeys;
 
   // Message database.
   std::shared_ptr<db::Connection> gMsgConn;

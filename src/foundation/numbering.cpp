@@ -8,6 +8,7 @@
 #include "foundation/errors.h"
 #include "foundation/globals.h"
 #include "foundation/literals.h"
+#include "foundation/save_keys.h"
 #include "platform/clock.h"
 #include "platform/db.h"
 #include "platform/err.h"
@@ -151,6 +152,8 @@ bool getNoMDB(const std::shared_ptr<db::Connection>& conn, const QString& NoCode
   long n = 0;
   if (!conn || conn->State() != db::adStateOpen) {
     noConnection("getNoMDB");
+  } else if (G.gvMissingKeys.contains(QString::fromLatin1(kXXNOKey))) {
+    raise(db::errStatementFailed, MissingKeysMessage(), "getNoMDB");
   } else if (conn->InTransaction()) {
     raise(db::errTransactionExists,
           QStringLiteral("A document number is drawn outside any open transaction, so that a number once taken "

@@ -21,7 +21,10 @@ namespace {
 const QString kRenumberProc = QStringLiteral("fmBVR380_cmdUpdCheck_Click");
 
 // The tables every database of the suite has; SIN and SOUT take the
-// material's category with the new number.
+// material's category with the new number. VUR comes first: the material's
+// row is locked before its lines are touched, as a receiving save locks the
+// materials of its lines before it writes them, so the two run one after the
+// other and a save never stores a line under a number that has just gone.
 struct RequiredTable {
   const char* head;
   bool category;

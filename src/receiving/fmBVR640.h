@@ -11,6 +11,7 @@
 
 #include <QHash>
 #include <QList>
+#include <QSet>
 #include <QString>
 #include <QVariant>
 #include <functional>
@@ -297,7 +298,9 @@ class fmBVR640 : public Form {
   bool ListPerDocument(const QString& where);
   void RefreshFGListRow();
   // The material master of the added and changed lines (stock, buy price,
-  // date and supplier), inside the save's transaction (storage/fmBVR640_postings.cpp).
+  // date and supplier), inside the save's transaction; false, after its box,
+  // when a line names a material VUR does not hold (LineMaterialsExist)
+  // (storage/fmBVR640_postings.cpp).
   bool UpdateVUR();
   // The lines of the shown document as the database holds them (quantity,
   // material, stock flag), read inside the update's transaction before its
@@ -564,6 +567,17 @@ class fmBVR640 : public Form {
   QHash<QString, StoredLine> mvStoredLines;  // by the line's SIN RNo (as text)
   // The stored line of row r; none for an added row or one not stored.
   const StoredLine* StoredLineOf(int r) const;
+  // First in a save's transaction: the materials the rows name, locked in
+  // code order where the database locks rows that way. False after the box
+  // of a line whose material is missing, or after a failure (reported as
+  // procName).
+  bool LockLineMaterials(const QString& procName);
+  // Every row the save keeps, but the tax line, names a material the
+  // transaction found (those not looked up yet are read now); else the box
+  // naming the first missing one and false.
+  bool LineMaterialsExist();
+  QSet<QString> mvMaterialsAsked;  // the materials the transaction looked up
+  QSet<QString> mvMaterialsFound;  // those of them that VUR holds
 
   // --- A commit whose reply was lost with the connection
   // (storage/fmBVR640_lost_commit.cpp). What shows whether the add, update

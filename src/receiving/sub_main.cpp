@@ -6,6 +6,7 @@
 #include "foundation/connection.h"
 #include "foundation/globals.h"
 #include "foundation/messages.h"
+#include "foundation/save_keys.h"
 #include "foundation/startup.h"
 #include "foundation/window_helpers.h"
 #include "platform/forms.h"
@@ -44,6 +45,11 @@ bool StartProgram(const std::function<Form&()>& mainWindow, const std::function<
 
 bool sub_Main() {
   return StartProgram([]() -> Form& { return *(G.gMainForm = &DefaultInstance<fmBVR640>()); },
-                      // Placing the weight-input window loads it, hidden, bottom right.
-                      [] { FormBottomRight(DefaultInstance<frmKiloInput>()); });
+                      [] {
+                        // A key the document saves need and the database lacks is told
+                        // once; the window still opens for browsing and printing.
+                        CheckSaveKeys();
+                        // Placing the weight-input window loads it, hidden, bottom right.
+                        FormBottomRight(DefaultInstance<frmKiloInput>());
+                      });
 }

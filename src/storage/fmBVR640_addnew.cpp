@@ -18,6 +18,7 @@
 #include "foundation/gridbind.h"
 #include "foundation/literals.h"
 #include "foundation/numbering.h"
+#include "foundation/save_keys.h"
 #include "foundation/startup.h"
 #include "platform/db.h"
 #include "platform/err.h"
@@ -46,6 +47,7 @@ QString cell(const FlexGrid& fg, int row, int col) { return fg.TextMatrix(row, c
 
 bool fmBVR640::ExecAddNew() {
   vb::Err().Clear();
+  if (!SaveKeysPresent({kSUPP_SKey, kXXNOKey, kSIN_HKey})) return false;
   const QString app = sys::ExeName();
   QString section;  // the receiving day's section of the reservation
 
@@ -175,6 +177,7 @@ bool fmBVR640::ExecAddNew() {
 fmBVR640::SaveOutcome fmBVR640::WriteNewDocument() {
   db::Connection& conn = *G.gConn;
   mvStoredLines.clear();  // no line of a new document is stored yet
+  if (!LockLineMaterials(QStringLiteral("ExecAddNew"))) return SaveOutcome::Failed;
 
   udtSIN base;
   LineFromBoxes(base);
@@ -205,8 +208,8 @@ fmBVR640::SaveOutcome fmBVR640::WriteNewDocument() {
     if (!ADD_SIN_H_ROWS(head, conn, &numberTaken)) return numberTaken ? SaveOutcome::NumberTaken : SaveOutcome::Failed;
     if (!MarkImportedOrderLines(QStringLiteral("ExecAddNew"))) return SaveOutcome::Failed;
   }
-  // The rows every workstation shares come last, so they stay locked for the
-  // shortest time; nothing of the transaction shows before its commit.
+  // The postings every workstation shares come last; nothing of the
+  // transaction shows before its commit.
   if (!UpdateVUR() || !UpdSupp_S()) return SaveOutcome::Failed;
   return SaveOutcome::Saved;
 }

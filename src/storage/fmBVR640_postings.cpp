@@ -1,8 +1,9 @@
 // What the receiving window's save transactions share: the check before the
-// transaction, and the postings inside it to the material master and the
-// purchase history, in the order of the material code (storage/save_order.h):
-// one statement per table where the database has the set forms, else one per
-// material or line.
+// transaction; inside it, first the lock of the lines' materials (every line
+// must name a material that exists), and the postings to the material master
+// and the purchase history, in the order of the material code
+// (storage/save_order.h): one statement per table where the database has the
+// set forms, else one per material or line.
 #include "receiving/fmBVR640.h"
 
 #include <algorithm>
@@ -119,6 +120,68 @@ bool fmBVR640::ReadStoredLines() {
   return true;
 }
 
+bool fmBVR640::LockLineMaterials(const QString& procName) {
+  mvMaterialsAsked.clear();
+  mvMaterialsFound.clear();
+  // Taken before the lines are written: a renumbering takes the material's
+  // row before it renumbers the lines, so the two queue and never wait for
+  // each other in a circle, and a material renumbered or deleted meanwhile
+  // is not found.
+  QStringList codes;
+  for (int r = fgItem.FixedRows(); r < fgItem.Rows(); ++r) {
+    const QString code = vb::Trim(cell(fgItem, r, itemcol::VURNo));
+    if (!code.isEmpty()) codes << code;
+  }
+  codes.sort();
+  codes.removeDuplicates();
+  QStringList literals;
+  for (const QString& code : codes) literals << QuotStr(code);
+  vb::Err().Clear();
+  if (!G.gConn) vb::Err().Raise(db::adErrInvalidConnection, QStringLiteral("沒有資料庫連線"));
+  bool locked = false;
+  if (!G.gConn ||
+      !WriterLockInKeyOrder(*G.gConn, QStringLiteral("VUR"), QStringLiteral("VURNo"), literals, &mvMaterialsFound, &locked)) {
+    ErrReport(procName);
+    return false;
+  }
+  if (!locked) return true;  // looked up with the postings (LineMaterialsExist)
+  for (const QString& code : codes) mvMaterialsAsked.insert(code);
+  return LineMaterialsExist();
+}
+
+bool fmBVR640::LineMaterialsExist() {
+  // The rows the save keeps, in grid order, with their materials.
+  std::vector<std::pair<int, QString>> kept;
+  QStringList unread;
+  for (int r = fgItem.FixedRows(); r < fgItem.Rows(); ++r) {
+    const QString code = vb::Trim(cell(fgItem, r, itemcol::VURNo));
+    if (RowState(fgItem, r) == fgRowDeleted || code.isEmpty() || IsTaxLine(code)) continue;
+    kept.push_back({r, code});
+    if (mvMaterialsAsked.contains(code)) continue;
+    unread << QuotStr(code);
+    mvMaterialsAsked.insert(code);
+  }
+  if (!unread.isEmpty()) {
+    vb::Err().Clear();
+    if (!G.gConn) vb::Err().Raise(db::adErrInvalidConnection, QStringLiteral("沒有資料庫連線"));
+    if (!G.gConn ||
+        !WriterKeysFound(*G.gConn, QStringLiteral("VUR"), QStringLiteral("VURNo"), unread, mvMaterialsFound)) {
+      ErrReport(QStringLiteral("fmBVR640_UpdVUR"));
+      return false;
+    }
+  }
+  for (const auto& [r, code] : kept) {
+    if (mvMaterialsFound.contains(code)) continue;
+    // Posted to no material, the quantity would be in no stock: the user
+    // fixes the line.
+    fgItem.Row = r;
+    MsgBox(QStringLiteral("物料檔內無此物料: ") + code, vbOKOnly + vbCritical);
+    focusQuietly(fgItem);
+    return false;
+  }
+  return true;
+}
+
 const fmBVR640::StoredLine* fmBVR640::StoredLineOf(int r) const {
   if (RowState(fgItem, r) == fgRowAdded) return nullptr;  // whatever column 0 still says
   const auto it = mvStoredLines.constFind(rnoKey(cell(fgItem, r, itemcol::RNo)));
@@ -127,7 +190,7 @@ const fmBVR640::StoredLine* fmBVR640::StoredLineOf(int r) const {
 
 bool fmBVR640::UpdateVUR() {
   const QString number = txtSInNo.Text;
-  if (!number.isEmpty() && vb::Mid(number, 4, 1) == u"P") return true;
+  if (!number.isEmpty() && vb::Mid(number, 4, 1) == u"P") return LineMaterialsExist();
 
   const bool stockPosted = mvUseRcvWork != u"Y" && mvUseSOut == u"Y" &&
                            !(mvSinBySubDept == u"Y" && CellNumber(txtStockNo.Text) != Decimal(1));
@@ -192,7 +255,7 @@ bool fmBVR640::UpdateVUR() {
       if (!price.isZero()) m.price = price.roundHalfUp(3);
     }
   }
-  if (materials.empty()) return true;
+  if (materials.empty()) return LineMaterialsExist();
 
   vb::Err().Clear();
   const auto failed = [] {
@@ -205,12 +268,15 @@ bool fmBVR640::UpdateVUR() {
   }
   db::Connection& conn = *G.gConn;
   if (SqlSetForms()) {
-    // The materials locked in code order, then posted by one statement.
-    QStringList codes;
+    // Posted by one statement; the materials of the rows were locked as the
+    // transaction began (LockLineMaterials), a stored line's material that
+    // no row names any more is locked here. Where no lock looked them up,
+    // the statement tells which materials it changed.
     std::vector<QStringList> rows;
+    bool ask = false;
     const auto flag = [](bool set) { return set ? QStringLiteral("1") : QStringLiteral("0"); };
     for (const Material& m : materials) {
-      codes << QuotStr(m.code);
+      ask = ask || !mvMaterialsAsked.contains(m.code);
       rows.push_back({QuotStr(m.code), m.stock.value_or(Decimal()).toString(), flag(m.stock.has_value()),
                       m.price.value_or(Decimal()).toString(), flag(m.price.has_value()), flag(m.line)});
     }
@@ -220,10 +286,15 @@ bool fmBVR640::UpdateVUR() {
                        "BuyDate = CASE WHEN v.column6 = 1 THEN ") +
         buyDate + QStringLiteral(" ELSE BuyDate END, BuySuppNo = CASE WHEN v.column6 = 1 THEN ") + buySupp +
         QStringLiteral(" ELSE BuySuppNo END, UpdDate = ") + G.gsNowExpr;
-    if (!WriterLockInKeyOrder(conn, QStringLiteral("VUR"), QStringLiteral("VURNo"), codes) ||
-        !WriterUpdateFromValues(conn, QStringLiteral("VUR"), QStringLiteral("VURNo"), assignments, rows))
+    QSet<QString> updated;
+    if (!WriterUpdateFromValues(conn, QStringLiteral("VUR"), QStringLiteral("VURNo"), assignments, rows,
+                                ask ? &updated : nullptr))
       return failed();
-    return true;
+    if (ask) {
+      for (const Material& m : materials) mvMaterialsAsked.insert(m.code);
+      mvMaterialsFound.unite(updated);
+    }
+    return LineMaterialsExist();
   }
   for (const Material& m : materials) {
     QString sql = QStringLiteral("UPDATE VUR SET ");
@@ -238,7 +309,7 @@ bool fmBVR640::UpdateVUR() {
     long long changed = 0;
     if (!conn.Execute(sql, changed)) return failed();
   }
-  return true;
+  return LineMaterialsExist();
 }
 
 bool fmBVR640::UpdSupp_S() {

@@ -14,6 +14,7 @@
 #include "foundation/globals.h"
 #include "foundation/gridbind.h"
 #include "foundation/literals.h"
+#include "foundation/save_keys.h"
 #include "foundation/window_helpers.h"
 #include "platform/db.h"
 #include "platform/err.h"
@@ -35,6 +36,7 @@ QString cell(const FlexGrid& fg, int row, int col) { return fg.TextMatrix(row, c
 
 bool fmBVR640::ExecUpdate() {
   vb::Err().Clear();
+  if (!SaveKeysPresent({kSUPP_SKey})) return false;
   switch (LookUpEarlierCommit(CommitMarks::Update)) {
     case EarlierCommit::Stored:
       MarkLinesStored();
@@ -78,6 +80,7 @@ bool fmBVR640::ExecUpdate() {
 
 bool fmBVR640::WriteChangedDocument() {
   db::Connection& conn = *G.gConn;
+  if (!LockLineMaterials(QStringLiteral("ExecUpdate"))) return false;
   // What the changed and deleted lines hold before they are rewritten.
   if (!ReadStoredLines()) return false;
 
@@ -154,8 +157,8 @@ bool fmBVR640::WriteChangedDocument() {
   }
 
   if (mbHaveSIN_H && !WriteChangedHeader(live)) return false;
-  // The rows every workstation shares come last, so they stay locked for the
-  // shortest time; nothing of the transaction shows before its commit.
+  // The postings every workstation shares come last; nothing of the
+  // transaction shows before its commit.
   return UpdateVUR() && UpdSupp_S();
 }
 
@@ -230,24 +233,27 @@ bool fmBVR640::ExecDelete() {
     }
   }
 
+  // The materials locked before the lines, in code order, as the saves and
+  // the renumbering take them.
+  QStringList codes;
+  for (const auto& [code, qty] : materials) codes << QuotStr(code);
+  if (!WriterLockInKeyOrder(conn, QStringLiteral("VUR"), QStringLiteral("VURNo"), codes)) {
+    ErrReport(QStringLiteral("ExecDelete"));
+    return fail();
+  }
+
   if (!DelByKey("SIN", "SInNo", number)) return fail();
   WriteAPLog(sys::ExeName(), QStringLiteral("Delete"), number);
   if (mbHaveSIN_H && !DelByKey("SIN_H", "SInNo", number)) return fail();
 
-  // The materials every workstation shares come last, locked the shortest time.
   if (!materials.empty()) {
     const QString stamps = QStringLiteral(" UpdUserID = ") + QuotStr(G.gsUserID) + QStringLiteral(" ,") +
                            QStringLiteral(" UpdDate = ") + G.gsNowExpr;
     bool given = true;
     if (SqlSetForms()) {
-      QStringList codes;
       std::vector<QStringList> values;
-      for (const auto& [code, qty] : materials) {
-        codes << QuotStr(code);
-        values.push_back({QuotStr(code), qty.toString()});
-      }
-      given = WriterLockInKeyOrder(conn, QStringLiteral("VUR"), QStringLiteral("VURNo"), codes) &&
-              WriterUpdateFromValues(conn, QStringLiteral("VUR"), QStringLiteral("VURNo"),
+      for (const auto& [code, qty] : materials) values.push_back({QuotStr(code), qty.toString()});
+      given = WriterUpdateFromValues(conn, QStringLiteral("VUR"), QStringLiteral("VURNo"),
                                      QStringLiteral(" VURQty = VURQty - v.column2 ,") + stamps, values);
     } else {
       for (const auto& [code, qty] : materials) {

@@ -159,23 +159,48 @@ bool WriterDeleteRows(db::Connection& conn, const QString& table, const std::vec
   return true;
 }
 
-bool WriterLockInKeyOrder(db::Connection& conn, const QString& table, const QString& keyColumn, const QStringList& keys) {
+namespace {
+
+// The first column of every row of sql, trimmed, added to keys.
+bool readKeys(db::Connection& conn, const QString& sql, QSet<QString>& keys) {
+  auto rs = conn.Execute(sql);
+  if (!rs) return false;
+  for (; !rs->EOF(); rs->MoveNext()) keys.insert(vb::Trim(vb::Text(rs->Fields(0).Value())));
+  return true;
+}
+
+}  // namespace
+
+bool WriterLockInKeyOrder(db::Connection& conn, const QString& table, const QString& keyColumn, const QStringList& keys,
+                          QSet<QString>* found, bool* locked) {
   const QString sql = SqlLockInKeyOrder(table, keyColumn, keys);
-  return sql.isEmpty() || conn.Execute(sql) != nullptr;
+  if (sql.isEmpty()) return true;
+  QSet<QString> rows;
+  if (!readKeys(conn, sql, rows)) return false;
+  if (found) *found = rows;
+  if (locked) *locked = true;
+  return true;
+}
+
+bool WriterKeysFound(db::Connection& conn, const QString& table, const QString& keyColumn, const QStringList& keys,
+                     QSet<QString>& found) {
+  const QString sql = SqlKeysInKeyOrder(table, keyColumn, keys);
+  return sql.isEmpty() || readKeys(conn, sql, found);
 }
 
 bool WriterUpdateFromValues(db::Connection& conn, const QString& table, const QString& keyColumn,
-                            const QString& assignments, const std::vector<QStringList>& rows) {
+                            const QString& assignments, const std::vector<QStringList>& rows, QSet<QString>* updated) {
   for (size_t from = 0; from < rows.size(); from += kRowsPerStatement) {
     QStringList values;
     for (size_t i = from; i < std::min(rows.size(), from + kRowsPerStatement); ++i)
       values << QStringLiteral("(") + rows[i].join(QStringLiteral(", ")) + QStringLiteral(")");
+    const QString sql = QStringLiteral("UPDATE ") + table + QStringLiteral(" SET ") + assignments +
+                        QStringLiteral(" FROM (VALUES ") + values.join(QStringLiteral(", ")) +
+                        QStringLiteral(") AS v WHERE ") + table + QStringLiteral(".") + keyColumn +
+                        QStringLiteral(" = v.column1");
     long long changed = 0;
-    if (!conn.Execute(QStringLiteral("UPDATE ") + table + QStringLiteral(" SET ") + assignments +
-                          QStringLiteral(" FROM (VALUES ") + values.join(QStringLiteral(", ")) +
-                          QStringLiteral(") AS v WHERE ") + table + QStringLiteral(".") + keyColumn +
-                          QStringLiteral(" = v.column1"),
-                      changed))
+    if (updated ? !readKeys(conn, sql + SqlReturning(keyColumn), *updated)
+                : !conn.Execute(sql, changed))
       return false;
   }
   return true;

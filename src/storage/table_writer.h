@@ -161,18 +161,27 @@ bool WriterRunReturningIds(db::Connection& conn, const QString& sql, QSet<qlongl
 bool WriterDeleteRows(db::Connection& conn, const QString& table, const std::vector<qlonglong>& rnos,
                       QSet<qlonglong>& found, const QString& procName);
 
-// Locks the rows of table whose keyColumn holds one of keys, in key order,
-// where the database needs a statement for it (SqlLockInKeyOrder). False
-// after a failure, which the caller reports.
-bool WriterLockInKeyOrder(db::Connection& conn, const QString& table, const QString& keyColumn, const QStringList& keys);
+// Locks the rows of table whose keyColumn holds one of keys (literals), in
+// key order, where the database needs a statement for it
+// (SqlLockInKeyOrder); found, when given, then holds the keys locked
+// (trimmed) and *locked is set. False after a failure, which the caller
+// reports.
+bool WriterLockInKeyOrder(db::Connection& conn, const QString& table, const QString& keyColumn, const QStringList& keys,
+                          QSet<QString>* found = nullptr, bool* locked = nullptr);
+// The keys (trimmed) among keys (literals) that table holds, added to found
+// (SqlKeysInKeyOrder). False after a failure, which the caller reports.
+bool WriterKeysFound(db::Connection& conn, const QString& table, const QString& keyColumn, const QStringList& keys,
+                     QSet<QString>& found);
 
 // "UPDATE table SET assignments FROM (VALUES (k, a, b ...), ...) AS v WHERE
 // table.keyColumn = v.column1" over rows (their values as literals, the key
 // first), in statements of kRowsPerStatement rows; the assignments read the
-// values as v.column2, v.column3 ... False after a failure, which the caller
-// reports.
+// values as v.column2, v.column3 ... With updated given, the statements
+// return the keys of the rows they changed, added to it (trimmed). False
+// after a failure, which the caller reports.
 bool WriterUpdateFromValues(db::Connection& conn, const QString& table, const QString& keyColumn,
-                            const QString& assignments, const std::vector<QStringList>& rows);
+                            const QString& assignments, const std::vector<QStringList>& rows,
+                            QSet<QString>* updated = nullptr);
 
 template <class Rec>
 QStringList WriterMatchKey(std::initializer_list<WriterColumn<Rec>> columns, const Rec& rec, const QStringList& match) {

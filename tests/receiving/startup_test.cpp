@@ -1,13 +1,17 @@
 // The start-up from end to end, headless, against a temporary program
 // folder, settings store and database: a normal start, each refusal, the
-// buttons the rights hide, a second instance.
+// buttons the rights hide, a second instance, a database without a key the
+// saves rely on.
 #include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
 
+#include "foundation/gridbind.h"
+#include "foundation/schema_keys.h"
 #include "platform/system.h"
 #include "receiving/sub_main.h"
 #include "receiving_testing.h"
+#include "storage/query_fixture.h"
 
 namespace {
 
@@ -185,6 +189,64 @@ TEST_P(StartUp, WithoutAConnectionSettingTheProgramEndsAndWithoutMessagesItStart
   EXPECT_EQ(prompts.boxes()[0].buttons, vbInformation);
   EXPECT_EQ(main()->lblMode.Caption(), "");  // the mode's text comes from the messages
   EXPECT_EQ(fmBVR640Probe::mode(*main()), "INITMODE");
+}
+
+TEST_P(StartUp, WithoutTheHistoryKeyItSaysSoOnceListsAndSavesNothing) {
+  setParam("UseSOut", "Y");
+  RecreateWithout(*db, "SUPP_S", "UNIQUE (SuppNo, VURNo)");
+  AddQueryDocuments(*db);
+  ASSERT_TRUE(sub_Main());
+  ASSERT_EQ(prompts.boxes().size(), 1) << qPrintable(prompts.boxPrompts().join("\n"));
+  const QString message = prompts.boxPrompts().at(0);
+  EXPECT_TRUE(message.contains("SUPP_S (SuppNo, VURNo)：schema/tables.sql 的 CREATE TABLE SUPP_S … UNIQUE (SuppNo, VURNo)"))
+      << qPrintable(message);
+  EXPECT_FALSE(message.contains("xxNO"));
+  fmBVR640& w = *main();
+  EXPECT_TRUE(Shown(w));
+
+  // The documents are listed and shown.
+  {
+    ModalDriver driver;
+    ConfirmQuery(driver);
+    Press(w.cmdQuery);
+  }
+  EXPECT_EQ(w.fgList.Rows(), 4);
+  EXPECT_EQ(fmBVR640Probe::mode(w), "BROWSEMODE");
+  EXPECT_EQ(w.txtSInNo.Text(), w.fgList.TextMatrix(1, 0));
+  EXPECT_EQ(prompts.boxes().size(), 1) << qPrintable(prompts.boxPrompts().join("\n"));
+
+  // A change and a new document are refused with the same box, before a statement.
+  const auto written = [this] {
+    QStringList out;
+    for (const char* sql : {"SELECT count(*) FROM SIN", "SELECT sum(InQty) FROM SIN", "SELECT count(*) FROM SIN_H",
+                            "SELECT count(*) FROM SUPP_S", "SELECT count(*) FROM xxNO", "SELECT sum(VURQty) FROM VUR"})
+      out << db->scalar(QString::fromLatin1(sql)).toString();
+    return out.join(u'/');
+  };
+  const QString before = written();
+  w.cmdUpdate_Click();
+  ASSERT_EQ(fmBVR640Probe::mode(w), "UPDATEMODE");
+  w.fgItem.TextMatrix(1, 7) = "11";
+  w.fgItem.RowData(1) = int(fgRowChanged);
+  for (const bool update : {true, false}) {
+    SCOPED_TRACE(update ? "update" : "add");
+    if (!update) {
+      w.cmdCancel_Click();
+      Press(w.cmdAddnew);
+    }
+    const QString mode = fmBVR640Probe::mode(w);
+    prompts.clear();
+    const unsigned long long statements = db::StatementsRun();
+    EXPECT_FALSE(update ? w.ExecUpdate() : w.ExecAddNew());
+    EXPECT_EQ(db::StatementsRun(), statements);
+    EXPECT_EQ(prompts.boxPrompts(), QStringList({message}));
+    prompts.clear();
+    w.cmdExec_Click();
+    EXPECT_EQ(prompts.boxPrompts(), QStringList({message}));
+    EXPECT_EQ(fmBVR640Probe::mode(w), mode);
+    EXPECT_EQ(written(), before);
+  }
+  EXPECT_EQ(fmBVR640Probe::mode(w), "ADDNEWMODE");
 }
 
 }  // namespace

@@ -20,8 +20,8 @@ namespace {
 constexpr int kMaterials = 12;
 const QString kDay = QStringLiteral("240315");
 
-// Line i (from 1) of a generated document: materials repeat, one is not in
-// the material master, some lines keep no stock, some have no price.
+// Line i (from 1) of a generated document: materials repeat, some lines
+// keep no stock, some have no price.
 struct GenLine {
   QString code;
   int qty;
@@ -29,9 +29,8 @@ struct GenLine {
   QString flag;
 };
 GenLine lineOf(int i) {
-  const QString code = i % 23 == 0 ? QStringLiteral("X99")
-                                   : QStringLiteral("T%1").arg((i * 5) % kMaterials + 1, 2, 10, QLatin1Char('0'));
-  return {code, 1 + i % 7, i % 9 == 0 ? QStringLiteral("0") : QStringLiteral("%1.2345").arg(10 + i % 4),
+  return {QStringLiteral("T%1").arg((i * 5) % kMaterials + 1, 2, 10, QLatin1Char('0')), 1 + i % 7,
+          i % 9 == 0 ? QStringLiteral("0") : QStringLiteral("%1.2345").arg(10 + i % 4),
           i % 11 == 0 ? QStringLiteral("N") : QStringLiteral("Y")};
 }
 
@@ -149,12 +148,10 @@ class SaveStatements : public GeneratedDocuments {
     const auto history = byMaterial("SELECT * FROM SUPP_S");
     for (const auto& [code, e] : fx) {
       SCOPED_TRACE(code.toStdString());
-      if (code != u"X99") {
-        const StoredRow& before = vurBefore.at(code);
-        ExpectColumns(vur.at(code), {{"VURQty", (CellNumber(before.at("VURQTY")) + e.stock).toString()},
-                                     {"BuyPrice", e.buyPrice.isEmpty() ? before.at("BUYPRICE") : e.buyPrice},
-                                     {"BuySuppNo", "S01"}});
-      }
+      const StoredRow& before = vurBefore.at(code);
+      ExpectColumns(vur.at(code), {{"VURQty", (CellNumber(before.at("VURQTY")) + e.stock).toString()},
+                                   {"BuyPrice", e.buyPrice.isEmpty() ? before.at("BUYPRICE") : e.buyPrice},
+                                   {"BuySuppNo", "S01"}});
       const StoredRow& h = history.at(code);
       ExpectColumns(h, {{"SInNo", number}, {"INQty", QString::number(e.last.qty)},
                         {"BUYPRICE", CellNumber(e.last.price).toString()}});

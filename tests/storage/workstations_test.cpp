@@ -5,17 +5,26 @@
 // must be handed out once, every document stored whole, the stock of every
 // material must be the sum of what was received, and no workstation may meet
 // a deadlock. Eight save fifty documents of 3 to 8 lines; sixteen save a
-// hundred of twenty lines.
+// hundred of twenty lines; sixteen save while another workstation renumbers
+// one of their materials back and forth, on every engine.
+#include <QFile>
 #include <QProcess>
+#include <QTemporaryDir>
+#include <QThread>
 
 #include "foundation/gridbind.h"
 #include "foundation/messages.h"
 #include "foundation/numbering.h"
+#include "material/fmBVR380.h"
 #include "receiving/receiving_testing.h"
 
 namespace {
 
 QString material(int i) { return QStringLiteral("M1%1").arg(i, 2, 10, QLatin1Char('0')); }
+
+// The material renumbered beside the saves, and its other number.
+const QString kRenumbered = material(10);
+const QString kRenamed = QStringLiteral("M910");
 
 // How many documents each workstation saves, and their lines: 0 for 3 to 8
 // lines over twelve materials, else that many over thirty.
@@ -23,6 +32,7 @@ struct Load {
   int workstations = 8;
   int documents = 50;
   int lines = 0;
+  bool renumbering = false;  // one more workstation renumbers kRenumbered meanwhile
   int materials() const { return lines ? 30 : 12; }
 };
 
@@ -98,18 +108,50 @@ TEST_F(Workstation, SavesItsDocuments) {
       w.fgItem.TextMatrix(r, 10) = "Y";
     }
     w.cmdExec_Click();
+    // A material renumbered away since the line was typed refuses the save;
+    // the document stays, and is confirmed again once the number is back.
+    const QStringList gone{QStringLiteral("物料檔內無此物料: ") + kRenumbered};
+    for (int again = 0; again < 2000 && w.fgItem.Rows() > 1 && prompts.boxPrompts() == gone; ++again) {
+      prompts.clear();
+      QThread::msleep(10);
+      w.cmdExec_Click();
+    }
     ASSERT_EQ(fmBVR640Probe::mode(w), "ADDNEWMODE");
     ASSERT_EQ(w.fgItem.Rows(), 1) << "not saved: " << qPrintable(prompts.boxPrompts().join("\n"));
     ASSERT_TRUE(prompts.boxes().isEmpty()) << qPrintable(prompts.boxPrompts().join("\n"));
   }
 }
 
+// The workstation that renumbers kRenumbered and back, until the file the
+// parent names exists.
+TEST_F(Workstation, RenumbersUntilStopped) {
+  const QString stop = qEnvironmentVariable("BVR_RENUMBER_STOP");
+  if (stop.isEmpty()) GTEST_SKIP() << "run by the Workstations tests";
+  G.gsUserID = QStringLiteral("QMSA");
+  G.gsADOCntStr = qEnvironmentVariable("BVR_WORKSTATION_DB");
+  ASSERT_TRUE(ConnectADO(G.gsADOCntStr, G.gConn)) << qPrintable(G.gConn->LastError().Description);
+  SetDBType();
+  ASSERT_TRUE(testdb::CreateMessageDatabase(program.bin() + QStringLiteral("/QMMSG.MDB")));
+  ASSERT_TRUE(InitMsgDB());
+  fmBVR380& f = DefaultInstance<fmBVR380>();
+  int done = 0;
+  do {
+    f.textVURNo_Old.Text = done % 2 ? kRenamed : kRenumbered;
+    f.textVURNo_New.Text = done % 2 ? kRenumbered : kRenamed;
+    prompts.clear();
+    f.cmdUpdCheck_Click();
+    ASSERT_EQ(prompts.boxPrompts(), QStringList({"物料資料更新完成"})) << "renumbering " << done;
+    ++done;
+    QThread::msleep(20);
+  } while (!QFile::exists(stop));
+  std::printf("renumbered %d times\n", done);
+}
+
 // The workstations of load, started at once, and what they stored.
-void saveAtOnce(const Load& load) {
+void saveAtOnce(const Load& load, testdb::Engine engine = testdb::Engine::PostgreSQL) {
   const auto engines = testdb::AvailableEngines();
-  if (std::find(engines.begin(), engines.end(), testdb::Engine::PostgreSQL) == engines.end())
-    GTEST_SKIP() << "no PostgreSQL server";
-  auto db = testdb::Create(testdb::Engine::PostgreSQL);
+  if (std::find(engines.begin(), engines.end(), engine) == engines.end()) GTEST_SKIP() << "no PostgreSQL server";
+  auto db = testdb::Create(engine);
   db->exec("UPDATE xxPARAM SET ParamValue = 'Y' WHERE ParamID = 'UseSOut'");
   for (int i = 0; i < load.materials(); ++i)
     db->exec(QStringLiteral("INSERT INTO VUR (VURNo, VURName, Unit, VURFlag) VALUES ('%1', '測試%1', '個', 'Y')")
@@ -117,23 +159,36 @@ void saveAtOnce(const Load& load) {
   const QString database = db->password.isEmpty() ? db->connectionString
                                                   : db->connectionString + QStringLiteral(";Password=") + db->password;
 
-  std::vector<std::unique_ptr<QProcess>> children;
-  for (int k = 0; k < load.workstations; ++k) {
+  const QTemporaryDir folder;
+  const QString stop = folder.filePath(QStringLiteral("stop"));
+  const auto start = [&](int k, const char* test) {
     auto child = std::make_unique<QProcess>();
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.insert("BVR_WORKSTATION_DB", database);
     env.insert("BVR_WORKSTATION", QString::number(k));
     env.insert("BVR_WORKSTATION_DOCUMENTS", QString::number(load.documents));
     env.insert("BVR_WORKSTATION_LINES", QString::number(load.lines));
+    env.insert("BVR_RENUMBER_STOP", stop);
     child->setProcessEnvironment(env);
     child->setProcessChannelMode(QProcess::MergedChannels);
-    child->start(QCoreApplication::applicationFilePath(), {"--gtest_filter=Workstation.SavesItsDocuments"});
-    children.push_back(std::move(child));
-  }
+    child->start(QCoreApplication::applicationFilePath(), {QStringLiteral("--gtest_filter=Workstation.") + test});
+    return child;
+  };
+  std::vector<std::unique_ptr<QProcess>> children;
+  for (int k = 0; k < load.workstations; ++k) children.push_back(start(k, "SavesItsDocuments"));
+  std::unique_ptr<QProcess> renumbering;
+  if (load.renumbering) renumbering = start(load.workstations, "RenumbersUntilStopped");
   for (int k = 0; k < load.workstations; ++k) {
     QProcess& child = *children[k];
     ASSERT_TRUE(child.waitForFinished(300000)) << "workstation " << k << " did not end";
     EXPECT_EQ(child.exitCode(), 0) << "workstation " << k << ":\n" << child.readAll().toStdString();
+  }
+  if (renumbering) {
+    QFile(stop).open(QIODevice::WriteOnly);
+    ASSERT_TRUE(renumbering->waitForFinished(60000)) << "the renumbering did not end";
+    const QString out = QString::fromLocal8Bit(renumbering->readAll());
+    EXPECT_EQ(renumbering->exitCode(), 0) << out.toStdString();
+    EXPECT_TRUE(out.contains(QStringLiteral("renumbered "))) << out.toStdString();
   }
 
   const int documents = load.workstations * load.documents;
@@ -162,12 +217,19 @@ void saveAtOnce(const Load& load) {
   }
   EXPECT_EQ(db->scalar("SELECT count(*) FROM SIN").toInt(), expectedLines);
 
-  // Stock is what was received; one history row per supplier and material.
-  EXPECT_EQ(db->scalar("SELECT count(*) FROM VUR v WHERE v.VURNo LIKE 'M1%' AND v.VURQty <> "
+  // Every line names a material and the stock is what was received under it;
+  // one history row per supplier and material.
+  EXPECT_EQ(db->scalar("SELECT count(*) FROM SIN i WHERE NOT EXISTS (SELECT 1 FROM VUR v WHERE v.VURNo = i.VURNo)")
+                .toInt(),
+            0);
+  EXPECT_EQ(db->scalar("SELECT count(*) FROM VUR v WHERE v.VURQty <> "
                        "(SELECT COALESCE(sum(i.InQty), 0) FROM SIN i WHERE i.VURNo = v.VURNo)")
                 .toInt(),
             0);
   EXPECT_GT(db->scalar("SELECT sum(VURQty) FROM VUR").toInt(), 0);
+  EXPECT_EQ(db->scalar("SELECT count(*) FROM SUPP_S s WHERE NOT EXISTS (SELECT 1 FROM VUR v WHERE v.VURNo = s.VURNo)")
+                .toInt(),
+            0);
   EXPECT_EQ(db->scalar("SELECT count(*) FROM SUPP_S").toInt(), 2 * load.materials());
   EXPECT_EQ(db->scalar("SELECT count(DISTINCT SuppNo || VURNo) FROM SUPP_S").toInt(), 2 * load.materials());
 }
@@ -175,5 +237,12 @@ void saveAtOnce(const Load& load) {
 TEST(Workstations, EightSaveFiftyDocumentsEachAtOnce) { saveAtOnce(Load{}); }
 
 TEST(Workstations, SixteenSaveAHundredDocumentsOfTwentyLinesEachAtOnce) { saveAtOnce(Load{16, 100, 20}); }
+
+class WorkstationsRenumbering : public ::testing::TestWithParam<testdb::Engine> {};
+BVR_ENGINES(WorkstationsRenumbering);
+
+TEST_P(WorkstationsRenumbering, SixteenSaveWhileAMaterialIsRenumberedBackAndForth) {
+  saveAtOnce(Load{16, 20, 20, true}, GetParam());
+}
 
 }  // namespace
