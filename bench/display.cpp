@@ -46,27 +46,32 @@ QString number(int lines, int doc) {
 // kDocuments documents of each size, their lines taking the materials in turn.
 void createDocuments(testdb::TestDatabase& d) {
   const bool sqlite = d.engine == testdb::Engine::SQLite;
-  const QString series = sqlite ? "WITH RECURSIVE s(n) AS (SELECT 1 UNION ALL SELECT n + 1 FROM s WHERE n < %1) "
-                                : QString();
-  const QString from = sqlite ? " FROM s" : " FROM generate_series(1, %1) AS n";
+  // The numbers 1 to n: a recursive series on SQLite, generate_series on PostgreSQL.
+  const auto series = [sqlite](const QString& n) {
+    return sqlite ? QStringLiteral("WITH RECURSIVE s(n) AS (SELECT 1 UNION ALL SELECT n + 1 FROM s WHERE n < %1) ").arg(n)
+                  : QString();
+  };
+  const auto from = [sqlite](const QString& n) {
+    return sqlite ? QStringLiteral(" FROM s") : QStringLiteral(" FROM generate_series(1, %1) AS n").arg(n);
+  };
   const QString code = sqlite ? "'B' || printf('%04d', n)" : "'B' || lpad(n::text, 4, '0')";
   const QString count = QString::number(kMaterials);
-  d.exec(series.arg(count) +
+  d.exec(series(count) +
          "INSERT INTO VUR (VURNo, VURNo_S, VURName, VURDscp, Unit, VURFlag, MinBuy, InTax) SELECT " + code +
-         ", 'S-' || n, '物料' || n, '規格' || n, '斤', 'Y', 0, '應稅'" + from.arg(count));
-  d.exec(series.arg(count) +
+         ", 'S-' || n, '物料' || n, '規格' || n, '斤', 'Y', 0, '應稅'" + from(count));
+  d.exec(series(count) +
          "INSERT INTO SUPP_PO (SuppNo, VURNo, DeptNo, PODateB, PODateE, POPrice, BestBuy) SELECT 'S01', " + code +
-         ", '', '2024/01/01 00:00:00', '2024/12/31 00:00:00', 12.5, 'Y'" + from.arg(count));
+         ", '', '2024/01/01 00:00:00', '2024/12/31 00:00:00', 12.5, 'Y'" + from(count));
   for (int lines : kLines)
     for (int doc = 0; doc < kDocuments; ++doc) {
       const QString offset = QString::number(doc * 101);
       const QString material = sqlite ? "'B' || printf('%04d', (n * 37 + " + offset + ") % " + count + " + 1)"
                                       : "'B' || lpad(((n * 37 + " + offset + ") % " + count + " + 1)::text, 4, '0')";
-      d.exec(series.arg(lines) +
+      d.exec(series(QString::number(lines)) +
              "INSERT INTO SIN (SInDate, SinNo, DeptNo, SuppNo, SlipType, TaxRate, Paid, ItemNo, VURNo, InQty, "
              "InPrice, InAmt, Unit, VURFlag, LTYPE, UserID) SELECT '2024/03/15 00:00:00', '" +
              number(lines, doc) + "', 'A01001', 'S01', '1', 0.05, '01', n, " + material +
-             ", 1 + n % 7, 12.5, (1 + n % 7) * 12.5, '斤', 'Y', '01', 'u1'" + from.arg(lines));
+             ", 1 + n % 7, 12.5, (1 + n % 7) * 12.5, '斤', 'Y', '01', 'u1'" + from(QString::number(lines)));
       d.exec("INSERT INTO SIN_H (SINNO, SinDate, DeptNo, SuppNO, SlipType, TaxRate, UserID) VALUES ('" +
              number(lines, doc) + "', '2024/03/15 00:00:00', 'A01001', 'S01', '1', 0.05, 'u1')");
     }

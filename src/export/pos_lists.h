@@ -104,10 +104,10 @@ QString PosListLine(const QString& storeId, const PosMaterial& m, bool bySupplie
 
 // Whether the line of m for storeId can be written in the code page: the
 // store, the type and the material number are codes the POS matches on (false
-// refuses the export); the name, the unit and the specification may lose
+// refuses the export); the name, the unit and the description may lose
 // characters, which check notes.
 bool PosLineEncodable(ansi::ExportCheck& check, const QString& storeId, const PosMaterial& m, bool bySupplier);
-// The extract's rows are materials; its names, specifications, units and
+// The extract's rows are materials; its names, descriptions, units and
 // remarks are free text.
 CsvColumns PosExtractColumns();
 

@@ -97,20 +97,13 @@ bool IsWholeFileTemporary(const QString& targetName, const QString& name) {
   return true;
 }
 
+namespace {
+
 #ifdef Q_OS_UNIX
 
-bool WriteWholeFile(const QString& path, const QByteArray& bytes, QString* why, const WholeFileOptions& options) {
-  QString reason;
-  if (!why) why = &reason;
-  const QFileInfo info(path);
+bool replaceWhole(const QFileInfo& info, const QByteArray& bytes, QString* why, const WholeFileOptions& options) {
   const QString folder = info.absolutePath();
   const QString name = info.fileName();
-  if (name.isEmpty()) {
-    *why = QStringLiteral("no file name");
-    return false;
-  }
-  removeStale(folder, name);
-
   const QByteArray target = QFile::encodeName(info.absoluteFilePath());
   struct stat old {};
   const bool replacing = ::stat(target.constData(), &old) == 0;
@@ -151,19 +144,14 @@ bool WriteWholeFile(const QString& path, const QByteArray& bytes, QString* why, 
 
 // Elsewhere a file another program has open cannot be removed: a temporary
 // that can be removed is held by nobody.
-bool WriteWholeFile(const QString& path, const QByteArray& bytes, QString* why, const WholeFileOptions& options) {
-  QString reason;
-  if (!why) why = &reason;
-  const QFileInfo info(path);
+void removeStale(const QString& folder, const QString& targetName) {
+  for (const QString& entry : QDir(folder).entryList(QDir::Files | QDir::Hidden | QDir::System))
+    if (IsWholeFileTemporary(targetName, entry)) QFile::remove(folder + u'/' + entry);
+}
+
+bool replaceWhole(const QFileInfo& info, const QByteArray& bytes, QString* why, const WholeFileOptions& options) {
   const QString folder = info.absolutePath();
   const QString name = info.fileName();
-  if (name.isEmpty()) {
-    *why = QStringLiteral("no file name");
-    return false;
-  }
-  for (const QString& entry : QDir(folder).entryList(QDir::Files | QDir::Hidden | QDir::System))
-    if (IsWholeFileTemporary(name, entry)) QFile::remove(folder + u'/' + entry);
-
   QFile temp;
   for (int attempt = 0; attempt < kAttempts && !temp.isOpen(); ++attempt) {
     temp.setFileName(folder + u'/' + temporaryName(name));
@@ -176,7 +164,7 @@ bool WriteWholeFile(const QString& path, const QByteArray& bytes, QString* why, 
   bool ok = temp.write(bytes) == bytes.size() && temp.flush();
   if (!ok) *why = temp.errorString();
   temp.close();
-  if (ok && info.exists()) QFile::setPermissions(temp.fileName(), QFile::permissions(path));
+  if (ok && info.exists()) QFile::setPermissions(temp.fileName(), QFile::permissions(info.absoluteFilePath()));
   Q_UNUSED(options);
   std::error_code error;
   // Unlike QFile::rename, this replaces the target in one step.
@@ -191,5 +179,19 @@ bool WriteWholeFile(const QString& path, const QByteArray& bytes, QString* why, 
 }
 
 #endif
+
+}  // namespace
+
+bool WriteWholeFile(const QString& path, const QByteArray& bytes, QString* why, const WholeFileOptions& options) {
+  QString reason;
+  if (!why) why = &reason;
+  const QFileInfo info(path);
+  if (info.fileName().isEmpty()) {
+    *why = QStringLiteral("no file name");
+    return false;
+  }
+  removeStale(info.absolutePath(), info.fileName());
+  return replaceWhole(info, bytes, why, options);
+}
 
 }  // namespace sys

@@ -34,7 +34,7 @@ class CodeColumns : public ReceivingTest {
   // A new line, the cursor on its code column (2 or 3).
   static int newLine(fmBVR640& w, int col) {
     w.cmdAddItem_Click();
-    type(w, col == 2 ? "\n" : "\n\n");
+    keys::TypeOn(w, col == 2 ? "\n" : "\n\n");
     EXPECT_EQ(w.fgItem.Col(), col);
     return w.fgItem.Rows() - 1;
   }
@@ -42,14 +42,6 @@ class CodeColumns : public ReceivingTest {
   static void toColumn(fmBVR640& w, int col) {
     w.fgItem.Col = col;
     Activate(w);
-  }
-  static void type(fmBVR640& w, const QString& text) {
-    Activate(w);
-    keys::Type(text);
-  }
-  static void key(fmBVR640& w, Qt::Key k, Qt::KeyboardModifiers mods = {}) {
-    Activate(w);
-    keys::Key(k, mods);
   }
   static QString cell(fmBVR640& w, int r, int c) { return w.fgItem.TextMatrix(r, c); }
   static QStringList row(fmBVR640& w, int r) {
@@ -115,7 +107,7 @@ TEST_P(CodeColumns, SupplierItemNumbersLookedUpAndSearched) {
 
   // A number on file: the material's cells, and its packs on the keypad.
   packs(driver, "請輸入件數", "3\n");
-  type(w, "S01-002\n");
+  keys::TypeOn(w, "S01-002\n");
   EXPECT_FALSE(w.fgItem.editing());
   EXPECT_EQ(material(w, r), QStringList({"S01-002", "M002", "雞蛋", "每箱15台斤", "箱", "6", "700", "4,200.00", "Y",
                                          "05", "", "1", "", "", "2", "應稅"}));
@@ -124,18 +116,18 @@ TEST_P(CodeColumns, SupplierItemNumbersLookedUpAndSearched) {
 
   // The number of a stopped material is not found; the editor stays open, emptied.
   toColumn(w, 2);
-  type(w, "S01-003\n");
+  keys::TypeOn(w, "S01-003\n");
   EXPECT_TRUE(w.fgItem.editing());
   EXPECT_EQ(w.fgItem.EditText(), "");
   EXPECT_EQ(w.elaMsg.Caption(), "沒有找到這個料號");
-  key(w, Qt::Key_Escape);
+  keys::KeyOn(w, Qt::Key_Escape);
   EXPECT_EQ(cell(w, r, 2), "S01-002");
 
   // "/" searches the numbers' beginnings; the pick is weighed in catties.
   list(driver, {"M001", "M002"}, [] { keys::Key(Qt::Key_Return); });
   weight(driver, "斤", "2\n8\n\n");
   toColumn(w, 2);
-  type(w, "/S01-00\n");
+  keys::TypeOn(w, "/S01-00\n");
   EXPECT_EQ(material(w, r), QStringList({"S01-001", "M001", "高麗菜", "", "斤", "2.5", "25", "62.50", "Y", "01", "",
                                          "1", "", "", "0", "應稅"}));
 
@@ -143,7 +135,7 @@ TEST_P(CodeColumns, SupplierItemNumbersLookedUpAndSearched) {
   db->exec("UPDATE VUR SET BuyPrice = 30 WHERE VURNo = 'M001'");
   driver.OnForm("frmKiloInput", [](Form&) { keys::Key(Qt::Key_C, Qt::AltModifier); });
   toColumn(w, 2);
-  type(w, "S01-001\n");
+  keys::TypeOn(w, "S01-001\n");
   EXPECT_EQ(cell(w, r, 7), "2.5");
   EXPECT_EQ(cell(w, r, 8), "30");
   EXPECT_EQ(cell(w, r, 9), "75.00");
@@ -151,24 +143,24 @@ TEST_P(CodeColumns, SupplierItemNumbersLookedUpAndSearched) {
   // A search without a hit empties the number only; an empty number is taken as it is.
   const QStringList before = row(w, r);
   toColumn(w, 2);
-  type(w, "/ZZ\n");
+  keys::TypeOn(w, "/ZZ\n");
   EXPECT_FALSE(w.fgItem.editing());
   QStringList expected = before;
   expected[2] = "";
   EXPECT_EQ(row(w, r), expected);
   toColumn(w, 2);
-  type(w, " \n");
+  keys::TypeOn(w, " \n");
   EXPECT_FALSE(w.fgItem.editing());
   EXPECT_EQ(row(w, r), expected);
 
   // A table that cannot be read: reported, nothing taken, the number kept in the editor.
   db->exec("ALTER TABLE VUR RENAME TO VUR_GONE");
   toColumn(w, 2);
-  type(w, "S01-002\n");
+  keys::TypeOn(w, "S01-002\n");
   EXPECT_EQ(reports("fgItem_ValidateEdit"), 1);
   EXPECT_TRUE(w.fgItem.editing());
   EXPECT_EQ(w.fgItem.EditText(), "S01-002");
-  key(w, Qt::Key_Escape);
+  keys::KeyOn(w, Qt::Key_Escape);
   db->exec("ALTER TABLE VUR_GONE RENAME TO VUR");
   EXPECT_EQ(row(w, r), expected);
   EXPECT_EQ(prompts.boxes().size(), 1);  // the error report alone
@@ -183,7 +175,7 @@ TEST_P(CodeColumns, ANumberTypedRightAfterAddingALineGoesToItsFirstInputCell) {
     SCOPED_TRACE(first.isEmpty() ? "at once" : "after Enter");
     Press(w.cmdAddItem);
     packs(driver, "請輸入件數", "2\n");
-    type(w, first + "S01-002\n");
+    keys::TypeOn(w, first + "S01-002\n");
     EXPECT_FALSE(w.fgItem.editing());
     lines << row(w, w.fgItem.Rows() - 1);
   }
@@ -200,14 +192,14 @@ TEST_P(CodeColumns, MaterialCodesTakenListedAndStopped) {
 
   // One hit is taken at once; no pack unit, so quantity 1 without a prompt.
   const int r1 = newLine(w, 3);
-  type(w, "M004\n");
+  keys::TypeOn(w, "M004\n");
   EXPECT_EQ(material(w, r1), QStringList({"", "M004", "白米", "每包30公斤", "包", "1", "1150", "1,150.00", "N", "05",
                                           "", "1", "包", "", "0", "免稅"}));
   // A price typed afterwards is replaced when the code is checked again.
-  type(w, "1000\n");
+  keys::TypeOn(w, "1000\n");
   EXPECT_EQ(cell(w, r1, 9), "1,000.00");
   toColumn(w, 3);
-  type(w, "M004\n");
+  keys::TypeOn(w, "M004\n");
   EXPECT_EQ(cell(w, r1, 8), "1150");
   EXPECT_EQ(cell(w, r1, 9), "1,150.00");
 
@@ -218,7 +210,7 @@ TEST_P(CodeColumns, MaterialCodesTakenListedAndStopped) {
     keys::Key(Qt::Key_Space);
   });
   packs(driver, "請輸入件數", "1.5\n");
-  type(w, "M00\n");
+  keys::TypeOn(w, "M00\n");
   EXPECT_EQ(material(w, r2), QStringList({"S01-002", "M002", "雞蛋", "每箱15台斤", "箱", "3", "700", "2,100.00", "Y",
                                           "05", "", "1", "箱", "", "2", "應稅"}));
   EXPECT_EQ(totals(w), QStringList({"3,250.00", "163.00", "3,250.00"}));
@@ -228,21 +220,21 @@ TEST_P(CodeColumns, MaterialCodesTakenListedAndStopped) {
   const QStringList kept = row(w, r2);
   list(driver, {"M001", "M002", "M004"}, [] { keys::Key(Qt::Key_Escape); });
   toColumn(w, 3);
-  type(w, "M00\n");
+  keys::TypeOn(w, "M00\n");
   EXPECT_FALSE(w.fgItem.editing());
   EXPECT_EQ(row(w, r2), kept);
 
   // A stopped material: the box, and the line keeps its material.
   box(driver, "該品項已停止供貨", "", true);
   toColumn(w, 3);
-  type(w, "M003\n");
+  keys::TypeOn(w, "M003\n");
   EXPECT_FALSE(w.fgItem.editing());
   EXPECT_EQ(row(w, r2), kept);
 
   // On an empty line, an empty code lists everything; left, the line stays empty.
   const int r3 = newLine(w, 3);
   list(driver, {"M001", "M002", "M004"}, [] { keys::Key(Qt::Key_Escape); });
-  type(w, " \n");
+  keys::TypeOn(w, " \n");
   EXPECT_FALSE(w.fgItem.editing());
   EXPECT_EQ(cell(w, r3, 3), "");
   EXPECT_EQ(cell(w, r3, 9), "");
@@ -254,7 +246,7 @@ TEST_P(CodeColumns, MaterialCodesTakenListedAndStopped) {
   db->exec("ALTER TABLE VUR RENAME TO VUR_GONE");
   w.fgItem.Row = r2;
   toColumn(w, 3);
-  type(w, "M00\n");
+  keys::TypeOn(w, "M00\n");
   db->exec("ALTER TABLE VUR_GONE RENAME TO VUR");
   EXPECT_FALSE(w.fgItem.editing());
   EXPECT_EQ(row(w, r2), kept);
@@ -273,7 +265,7 @@ TEST_P(CodeColumns, QuotationsSetThePriceAndMayRefuseTheMaterial) {
   const int r = newLine(w, 3);
   box(driver, "超出採購單價上限\r\n單價上限為900", "訊息視窗", false);
   packs(driver, "請輸入件數", "2\n");
-  type(w, "M002\n");
+  keys::TypeOn(w, "M002\n");
   EXPECT_EQ(cell(w, r, 8), "950");
   EXPECT_EQ(cell(w, r, 21), "Y");
   EXPECT_EQ(cell(w, r, 9), "3,800.00");
@@ -283,7 +275,7 @@ TEST_P(CodeColumns, QuotationsSetThePriceAndMayRefuseTheMaterial) {
   db->exec("UPDATE SUPP_PO SET POPrice = 650");
   list(driver, {"M001", "M002", "M004"}, [] { keys::Key(Qt::Key_Escape); });
   toColumn(w, 3);
-  type(w, "M00\n");
+  keys::TypeOn(w, "M00\n");
   EXPECT_EQ(cell(w, r, 3), "M002");
   EXPECT_EQ(cell(w, r, 7), "4");
   EXPECT_EQ(cell(w, r, 8), "650");
@@ -295,7 +287,7 @@ TEST_P(CodeColumns, QuotationsSetThePriceAndMayRefuseTheMaterial) {
   box(driver, "超出採購單價下限\r\n單價下限為500", "訊息視窗", false);  // the limits see the price 0
   packs(driver, "請輸入件數", "1\n");
   toColumn(w, 2);
-  type(w, "S01-002\n");
+  keys::TypeOn(w, "S01-002\n");
   EXPECT_EQ(cell(w, r, 8), "0");
   EXPECT_EQ(cell(w, r, 9), "0.00");
   G.gvSlipType = "1";
@@ -305,11 +297,11 @@ TEST_P(CodeColumns, QuotationsSetThePriceAndMayRefuseTheMaterial) {
   for (const char* group : {"STAFF", "admin"}) {
     G.gsGrpID = group;
     toColumn(w, 3);
-    type(w, "N100\n");
+    keys::TypeOn(w, "N100\n");
     EXPECT_TRUE(w.fgItem.editing()) << group;
     EXPECT_EQ(w.fgItem.EditText(), "");
     EXPECT_EQ(w.elaMsg.Caption(), "非管理者不得新增物料");
-    key(w, Qt::Key_Escape);
+    keys::KeyOn(w, Qt::Key_Escape);
     EXPECT_EQ(row(w, r), before);
   }
   G.gsGrpID = "super";
@@ -318,7 +310,7 @@ TEST_P(CodeColumns, QuotationsSetThePriceAndMayRefuseTheMaterial) {
     keys::Key(Qt::Key_F4);
   });
   toColumn(w, 3);
-  type(w, "N100\n");
+  keys::TypeOn(w, "N100\n");
   EXPECT_FALSE(w.fgItem.editing());
   EXPECT_EQ(row(w, r), before);
 }
@@ -331,10 +323,10 @@ TEST_P(CodeColumns, AMaterialWithoutQuotationIsRefusedUnderTheLock) {
   ModalDriver driver;
   const int r = newLine(w, 3);
   box(driver, "該物料不是該供應商供貨,請檢查...", "", true);
-  type(w, "M004\n");
+  keys::TypeOn(w, "M004\n");
   EXPECT_TRUE(w.fgItem.editing());
   EXPECT_EQ(w.fgItem.EditText(), "");
-  key(w, Qt::Key_Escape);
+  keys::KeyOn(w, Qt::Key_Escape);
   EXPECT_EQ(cell(w, r, 3), "");
   EXPECT_EQ(cell(w, r, 4), "");
   EXPECT_EQ(cell(w, r, 9), "");
@@ -344,8 +336,8 @@ TEST_P(CodeColumns, AMissingMaterialIsAddedOnTheSpotOrTheLineStaysAsItWas) {
   fmBVR640& w = editing();
   ModalDriver driver;
   const int r1 = newLine(w, 3);
-  type(w, "M004\n");
-  type(w, "1000\n");
+  keys::TypeOn(w, "M004\n");
+  keys::TypeOn(w, "1000\n");
   ASSERT_EQ(cell(w, r1, 9), "1,000.00");
 
   // Cancelled: the line holds what it held, nothing is asked, the totals stay.
@@ -357,7 +349,7 @@ TEST_P(CodeColumns, AMissingMaterialIsAddedOnTheSpotOrTheLineStaysAsItWas) {
     keys::Key(Qt::Key_F4);
   });
   toColumn(w, 3);
-  type(w, "/無此物\n");
+  keys::TypeOn(w, "/無此物\n");
   EXPECT_FALSE(w.fgItem.editing());
   EXPECT_EQ(row(w, r1), before);
   EXPECT_EQ(totals(w), totalsBefore);
@@ -379,7 +371,7 @@ TEST_P(CodeColumns, AMissingMaterialIsAddedOnTheSpotOrTheLineStaysAsItWas) {
   });
   weight(driver, "斤", "1\n8\n\n");
   toColumn(w, 3);
-  type(w, "N100\n");
+  keys::TypeOn(w, "N100\n");
   EXPECT_FALSE(w.fgItem.editing());
   EXPECT_EQ(material(w, r1), QStringList({"S01-900", "N100", "菠菜", "每把300克", "斤", "1.5", "1000", "1,500.00", "Y",
                                           "01", "", "2", "包", "", "0.5", "應稅"}));
@@ -405,7 +397,7 @@ TEST_P(CodeColumns, ThePackKeypadAndTheConverterButton) {
 TEST_P(CodeColumns, AFiveLineDocumentKeyedAndSaved) {
   fmBVR640& w = window();
   ModalDriver driver;
-  const auto enter = [&w] { key(w, Qt::Key_Return); };
+  const auto enter = [&w] { keys::KeyOn(w, Qt::Key_Return); };
   // Enter on through the line's remaining columns: the last one adds the next line.
   const auto nextLine = [&] {
     const int rows = w.fgItem.Rows();
@@ -416,25 +408,25 @@ TEST_P(CodeColumns, AFiveLineDocumentKeyedAndSaved) {
   };
 
   enter();  // the add button has the focus
-  type(w, "20260315\nS01\n1\nA01001\n");
+  keys::TypeOn(w, "20260315\nS01\n1\nA01001\n");
   for (int i = 0; i < 15 && w.ActiveControl() != &w.fgItem; ++i) enter();
   ASSERT_EQ(w.ActiveControl(), &w.fgItem);
   ASSERT_EQ(w.fgItem.Col(), 2);
 
   // 1. A supplier item number, 3 packs of 2.
   packs(driver, "請輸入件數", "3\n");
-  type(w, "S01-002\n");
+  keys::TypeOn(w, "S01-002\n");
   nextLine();
   // 2. A material code, one hit; its price typed over.
   enter();
-  type(w, "M004\n");
+  keys::TypeOn(w, "M004\n");
   ASSERT_EQ(w.fgItem.Col(), 8);
-  type(w, "1100\n");
+  keys::TypeOn(w, "1100\n");
   nextLine();
   // 3. A number search, the pick weighed: 2 catties 8 taels.
   list(driver, {"M001", "M002"}, [] { keys::Key(Qt::Key_Return); });
   weight(driver, "斤", "2\n8\n\n");
-  type(w, "/S01-00\n");
+  keys::TypeOn(w, "/S01-00\n");
   nextLine();
   // 4. A material not on file, added in the dialog; its price typed.
   driver.OnForm("fmBVR380", [](Form& f) {
@@ -443,16 +435,16 @@ TEST_P(CodeColumns, AFiveLineDocumentKeyedAndSaved) {
     keys::Key(Qt::Key_F2);
   });
   enter();
-  type(w, "N100\n");
+  keys::TypeOn(w, "N100\n");
   ASSERT_EQ(w.fgItem.Col(), 8);
-  type(w, "18\n");
+  keys::TypeOn(w, "18\n");
   nextLine();
   // 5. A keyword search with a single hit, 1 pack of 2.
   packs(driver, "請輸入件數", "1\n");
   enter();
-  type(w, "/雞\n");
+  keys::TypeOn(w, "/雞\n");
 
-  key(w, Qt::Key_Y, Qt::AltModifier);
+  keys::KeyOn(w, Qt::Key_Y, Qt::AltModifier);
 
   EXPECT_EQ(fmBVR640Probe::mode(w), "BROWSEMODE");
   EXPECT_TRUE(prompts.boxes().isEmpty()) << qPrintable(prompts.boxPrompts().join("\n"));

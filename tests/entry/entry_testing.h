@@ -9,6 +9,7 @@
 #include <QKeyEvent>
 #include <QTest>
 
+#include "dialogs/dialogs_testing.h"
 #include "support/data_fixture.h"
 #include "platform/forms.h"
 #include "support/modal_driver.h"
@@ -70,6 +71,17 @@ inline void Type(const QString& text) {
     QCoreApplication::sendEvent(w, &release);
     DoEvents();
   }
+}
+
+// Keys on the window's focused control; a box that just closed may have left
+// the window inactive.
+inline void TypeOn(Form& window, const QString& text) {
+  Activate(window);
+  Type(text);
+}
+inline void KeyOn(Form& window, Qt::Key k, Qt::KeyboardModifiers mods = {}) {
+  Activate(window);
+  Key(k, mods);
 }
 
 }  // namespace keys

@@ -45,15 +45,6 @@ class ItemGrid : public ReceivingTest {
     fill(w, r, code, price, minBuy, inTax, fixed);
     return r;
   }
-  // Keys on the window's focused control; a box that just closed may have left the window inactive.
-  static void type(fmBVR640& w, const QString& text) {
-    Activate(w);
-    keys::Type(text);
-  }
-  static void key(fmBVR640& w, Qt::Key k) {
-    Activate(w);
-    keys::Key(k);
-  }
   static QString cell(fmBVR640& w, int r, int c) { return w.fgItem.TextMatrix(r, c); }
   static QStringList totals(fmBVR640& w) { return {w.txtTAmt.Text, w.txtTaxAmt.Text, w.txtAAmt.Text}; }
   // The confirmation box's next showing: its text noted, OK pressed.
@@ -87,29 +78,29 @@ TEST_P(ItemGrid, QuantitiesAndPricesTypedLineAfterLine) {
   EXPECT_EQ(w.ActiveControl(), &w.fgItem);
   EXPECT_EQ(cell(w, 1, 1), "1");
   // Enter walks the line: supplier item number, material code, then the quantity.
-  type(w, "\n");
+  keys::TypeOn(w, "\n");
   EXPECT_EQ(w.fgItem.Col(), 2);
-  type(w, "\n");
+  keys::TypeOn(w, "\n");
   EXPECT_EQ(w.fgItem.Col(), 3);
-  type(w, "\n");
+  keys::TypeOn(w, "\n");
   EXPECT_EQ(w.fgItem.Col(), 7);
 
-  type(w, "3\n");
+  keys::TypeOn(w, "3\n");
   EXPECT_EQ(cell(w, 1, 7), "3");
   EXPECT_EQ(cell(w, 1, 9), "75.00");
   EXPECT_EQ(w.fgItem.Col(), 8);
   EXPECT_EQ(totals(w), QStringList({"75.00", "4.00", "75.00"}));  // 3.75 + 0.5 floors to 4
 
-  type(w, "1.235\n");
+  keys::TypeOn(w, "1.235\n");
   EXPECT_EQ(cell(w, 1, 8), "1.235");  // the price keeps its decimals
   EXPECT_EQ(cell(w, 1, 9), "3.71");   // 3.705 to the hundredth, halves up
   EXPECT_EQ(w.fgItem.Col(), 10);      // the amount is not typed in this mode
   EXPECT_EQ(totals(w), QStringList({"3.71", "0.00", "3.71"}));
 
   // On to the use text; Enter there on the last line adds the next one.
-  type(w, "\n\n");
+  keys::TypeOn(w, "\n\n");
   EXPECT_EQ(w.fgItem.Col(), 12);
-  type(w, "\n");
+  keys::TypeOn(w, "\n");
   ASSERT_EQ(w.fgItem.Rows(), 3);
   EXPECT_EQ(w.fgItem.Row(), 2);
   EXPECT_EQ(w.fgItem.Col(), 0);
@@ -117,16 +108,16 @@ TEST_P(ItemGrid, QuantitiesAndPricesTypedLineAfterLine) {
   EXPECT_EQ(RowState(w.fgItem, 2), fgRowAdded);
 
   fill(w, 2, "M004", "1150", "0", "免稅");
-  type(w, "\n\n\n-2\n");  // a return
+  keys::TypeOn(w, "\n\n\n-2\n");  // a return
   EXPECT_EQ(cell(w, 2, 9), "-2,300.00");
   EXPECT_EQ(totals(w), QStringList({"-2,296.29", "-115.00", "-2,296.29"}));
 
   // Back up to the first line's price: a loaded line becomes changed.
   w.fgItem.RowData(1) = int(fgRowLoaded);
-  key(w, Qt::Key_Up);
+  keys::KeyOn(w, Qt::Key_Up);
   EXPECT_EQ(w.fgItem.Row(), 1);
   EXPECT_EQ(w.fgItem.Col(), 8);
-  type(w, "2\n");
+  keys::TypeOn(w, "2\n");
   EXPECT_EQ(cell(w, 1, 9), "6.00");
   EXPECT_EQ(RowState(w.fgItem, 1), fgRowChanged);
   EXPECT_EQ(totals(w), QStringList({"-2,294.00", "-115.00", "-2,294.00"}));
@@ -139,12 +130,12 @@ TEST_P(ItemGrid, TypedAmountsAndQuotationPricedLines) {
   setParam("FixedPrice", "Y");
   fmBVR640& w = editing();
   addLine(w, "M001", "25", "0", "應稅", "Y");
-  type(w, "\n\n\n3\n");
+  keys::TypeOn(w, "\n\n\n3\n");
   EXPECT_EQ(cell(w, 1, 9), "75.00");
   EXPECT_EQ(w.fgItem.Col(), 9);  // the quotation price is passed over
 
   // An amount 5 away from quantity × price is kept, with a warning.
-  type(w, "80\n");
+  keys::TypeOn(w, "80\n");
   ASSERT_EQ(prompts.boxes().size(), 1);
   EXPECT_EQ(prompts.boxes()[0].prompt, "金額有異常(數量*單價超出(或低於)金額)");
   EXPECT_EQ(prompts.boxes()[0].buttons, vbCritical);
@@ -153,28 +144,28 @@ TEST_P(ItemGrid, TypedAmountsAndQuotationPricedLines) {
   EXPECT_EQ(totals(w), QStringList({"80.00", "4.00", "80.00"}));
 
   // The quotation price is locked, except for SUPER.
-  key(w, Qt::Key_Left);
-  key(w, Qt::Key_Left);
+  keys::KeyOn(w, Qt::Key_Left);
+  keys::KeyOn(w, Qt::Key_Left);
   ASSERT_EQ(w.fgItem.Col(), 8);
-  type(w, "2");
+  keys::TypeOn(w, "2");
   EXPECT_FALSE(w.fgItem.editing());
   EXPECT_EQ(w.elaMsg.Caption(), "單價已鎖定，無法修改");
   G.gsGrpID = "super";
-  type(w, "2\n");
+  keys::TypeOn(w, "2\n");
   EXPECT_EQ(cell(w, 1, 8), "2");
   EXPECT_EQ(cell(w, 1, 9), "6.00");
   EXPECT_EQ(w.fgItem.Col(), 9);
-  type(w, "8.99\n");  // 2.99 away: no warning
+  keys::TypeOn(w, "8.99\n");  // 2.99 away: no warning
   EXPECT_EQ(prompts.boxes().size(), 1);
   EXPECT_EQ(w.fgItem.Col(), 10);
 
   // A line priced otherwise goes through price and amount.
   addLine(w, "M004", "1150");
-  type(w, "\n\n\n1\n");
+  keys::TypeOn(w, "\n\n\n1\n");
   EXPECT_EQ(w.fgItem.Col(), 8);
-  type(w, "\n");
+  keys::TypeOn(w, "\n");
   EXPECT_EQ(w.fgItem.Col(), 9);
-  type(w, "\n");
+  keys::TypeOn(w, "\n");
   EXPECT_EQ(w.fgItem.Col(), 10);
   EXPECT_EQ(totals(w), QStringList({"1,158.99", "58.00", "1,158.99"}));
 }
@@ -183,64 +174,64 @@ TEST_P(ItemGrid, RefusedCellsAndValues) {
   fmBVR640& w = editing();
   ModalDriver driver;
   addLine(w, "M001", "25");
-  type(w, "\n\n\n3\n");
+  keys::TypeOn(w, "\n\n\n3\n");
 
   // Locked columns open no editor.
-  key(w, Qt::Key_Left);
-  key(w, Qt::Key_Left);
+  keys::KeyOn(w, Qt::Key_Left);
+  keys::KeyOn(w, Qt::Key_Left);
   ASSERT_EQ(w.fgItem.Col(), 6);
-  type(w, "x");
+  keys::TypeOn(w, "x");
   EXPECT_FALSE(w.fgItem.editing());
   EXPECT_EQ(w.elaMsg.Caption(), "本欄位不能修改編輯..");
   EXPECT_EQ(cell(w, 1, 6), "箱");
-  key(w, Qt::Key_Right);
-  key(w, Qt::Key_Right);
-  key(w, Qt::Key_Right);
+  keys::KeyOn(w, Qt::Key_Right);
+  keys::KeyOn(w, Qt::Key_Right);
+  keys::KeyOn(w, Qt::Key_Right);
   ASSERT_EQ(w.fgItem.Col(), 10);  // the amount column is passed over
-  key(w, Qt::Key_Left);
-  type(w, "5");
+  keys::KeyOn(w, Qt::Key_Left);
+  keys::TypeOn(w, "5");
   EXPECT_FALSE(w.fgItem.editing());
   EXPECT_EQ(cell(w, 1, 9), "75.00");
 
   // A quantity that is no number keeps the editor open; Esc leaves the cell as it was.
-  key(w, Qt::Key_Left);
-  key(w, Qt::Key_Left);
+  keys::KeyOn(w, Qt::Key_Left);
+  keys::KeyOn(w, Qt::Key_Left);
   ASSERT_EQ(w.fgItem.Col(), 7);
-  type(w, "abc\n");
+  keys::TypeOn(w, "abc\n");
   EXPECT_TRUE(w.fgItem.editing());
   EXPECT_EQ(w.elaMsg.Caption(), "必需為數字");
-  key(w, Qt::Key_Escape);
+  keys::KeyOn(w, Qt::Key_Escape);
   EXPECT_FALSE(w.fgItem.editing());
   EXPECT_EQ(cell(w, 1, 7), "3");
 
   // The stock-in flag takes "Y" or "N" only, blanks trimmed.
-  key(w, Qt::Key_Right);
-  key(w, Qt::Key_Right);
+  keys::KeyOn(w, Qt::Key_Right);
+  keys::KeyOn(w, Qt::Key_Right);
   ASSERT_EQ(w.fgItem.Col(), 10);
   w.fgItem.ColComboList(10) = "Y|N";
-  key(w, Qt::Key_F1);  // drops the cell's list
+  keys::KeyOn(w, Qt::Key_F1);  // drops the cell's list
   EXPECT_TRUE(w.fgItem.editing());
-  key(w, Qt::Key_Escape);
+  keys::KeyOn(w, Qt::Key_Escape);
   w.fgItem.ColComboList(10) = "";
-  type(w, "y\n");
+  keys::TypeOn(w, "y\n");
   EXPECT_TRUE(w.fgItem.editing());
   ASSERT_EQ(prompts.boxes().size(), 1);
   EXPECT_EQ(prompts.boxes()[0].prompt, "只能輸入Y或N");
-  key(w, Qt::Key_Escape);
-  type(w, " Y \n");
+  keys::KeyOn(w, Qt::Key_Escape);
+  keys::TypeOn(w, " Y \n");
   EXPECT_FALSE(w.fgItem.editing());
   EXPECT_EQ(cell(w, 1, 10), "Y");
 
   // Below or off the minimum order: the minimum is offered in the open editor.
   addLine(w, "M002", "700", "2");
-  type(w, "\n\n\n");
+  keys::TypeOn(w, "\n\n\n");
   expectBox(driver, "必需為最小訂貨量的倍數:2");
-  type(w, "3\n");
+  keys::TypeOn(w, "3\n");
   EXPECT_TRUE(w.fgItem.editing());
   EXPECT_EQ(w.fgItem.EditText(), "2");
   EXPECT_EQ(w.elaMsg.Caption(), "必需為最小訂貨量的倍數:2");
   EXPECT_EQ(cell(w, 2, 9), "");  // nothing follows a quantity not committed
-  type(w, "\n");
+  keys::TypeOn(w, "\n");
   EXPECT_FALSE(w.fgItem.editing());
   EXPECT_EQ(cell(w, 2, 7), "2");
   EXPECT_EQ(cell(w, 2, 9), "1,400.00");
@@ -249,11 +240,11 @@ TEST_P(ItemGrid, RefusedCellsAndValues) {
   // Slip type Z prices a line at 0 as soon as any of its cells is tried.
   w.fgItem.RowData(1) = int(fgRowLoaded);
   G.gvSlipType = "Z";
-  key(w, Qt::Key_Up);
-  key(w, Qt::Key_Left);
-  key(w, Qt::Key_Left);
+  keys::KeyOn(w, Qt::Key_Up);
+  keys::KeyOn(w, Qt::Key_Left);
+  keys::KeyOn(w, Qt::Key_Left);
   ASSERT_EQ(w.fgItem.Col(), 6);
-  type(w, "x");
+  keys::TypeOn(w, "x");
   EXPECT_FALSE(w.fgItem.editing());
   EXPECT_EQ(cell(w, 1, 8), "0");
   EXPECT_EQ(cell(w, 1, 9), "0.00");
@@ -263,13 +254,13 @@ TEST_P(ItemGrid, RefusedCellsAndValues) {
 
   // A material table that cannot be read: the failure is reported and nothing is taken.
   db->exec("ALTER TABLE VUR RENAME TO VUR_GONE");
-  key(w, Qt::Key_Right);
+  keys::KeyOn(w, Qt::Key_Right);
   ASSERT_EQ(w.fgItem.Col(), 7);
-  type(w, "4\n");
+  keys::TypeOn(w, "4\n");
   EXPECT_EQ(reports("fgItem_ValidateEdit"), 1);
   EXPECT_TRUE(w.fgItem.editing());
   EXPECT_EQ(cell(w, 1, 7), "3");
-  key(w, Qt::Key_Escape);
+  keys::KeyOn(w, Qt::Key_Escape);
   db->exec("ALTER TABLE VUR_GONE RENAME TO VUR");
 }
 
@@ -283,21 +274,21 @@ TEST_P(ItemGrid, AddingAndDeletingLines) {
   EXPECT_EQ(w.ActiveControl(), &w.cmdAddItem);  // the second press stopped before giving the grid the focus
   w.fgItem.SetFocus();
   fill(w, 1, "M001", "25");
-  type(w, "\n\n\n2\n");
+  keys::TypeOn(w, "\n\n\n2\n");
   addLine(w, "M004", "1150");
-  type(w, "\n\n\n1\n");
+  keys::TypeOn(w, "\n\n\n1\n");
   EXPECT_EQ(totals(w), QStringList({"1,200.00", "60.00", "1,200.00"}));
 
   // Enter at the end of a line that is not the last moves nowhere; in column 11 it moves on.
-  type(w, "\n\n\n");
+  keys::TypeOn(w, "\n\n\n");
   ASSERT_EQ(w.fgItem.Col(), 12);
-  key(w, Qt::Key_Up);
-  type(w, "\n");
+  keys::KeyOn(w, Qt::Key_Up);
+  keys::TypeOn(w, "\n");
   EXPECT_EQ(w.fgItem.Rows(), 3);
   EXPECT_EQ(w.fgItem.Row(), 1);
   EXPECT_EQ(w.fgItem.Col(), 12);
-  key(w, Qt::Key_Left);
-  type(w, "\n");
+  keys::KeyOn(w, Qt::Key_Left);
+  keys::TypeOn(w, "\n");
   EXPECT_EQ(w.fgItem.Col(), 12);
 
   // An added line goes at once; the list row of another document keeps its total.
@@ -389,7 +380,7 @@ TEST_P(ItemGrid, TheTaxLine) {
 
   // Its quantity is typed like any other and keeps its price; the refresh
   // estimates the tax on all goods.
-  type(w, "\n\n\n2\n");
+  keys::TypeOn(w, "\n\n\n2\n");
   EXPECT_EQ(cell(w, 3, 8), "40.00");
   EXPECT_EQ(cell(w, 3, 9), "80.00");
   EXPECT_EQ(totals(w), QStringList({"1,000.00", "50.00", "1,080.00"}));
@@ -409,7 +400,7 @@ TEST_P(ItemGrid, QuantitiesOnTheTouchKeypad) {
   fmBVR640& w = editing();
   ModalDriver driver;
   addLine(w, "M002", "800", "2");
-  type(w, "\n");  // to the supplier item number; a touch on the quantity stays there
+  keys::TypeOn(w, "\n");  // to the supplier item number; a touch on the quantity stays there
   w.fgItem.RowData(1) = int(fgRowLoaded);
 
   // Off the minimum order: the box, and nothing is written.
@@ -437,7 +428,7 @@ TEST_P(ItemGrid, QuantitiesOnTheTouchKeypad) {
 
   // A code that is no material: the quantity as typed, no price.
   addLine(w, "X99", "10");
-  type(w, "\n");
+  keys::TypeOn(w, "\n");
   keypad(driver, {"1", ".", "5", "OK"});
   ClickCell(w.fgItem, 2, 7);
   EXPECT_EQ(cell(w, 2, 7), "1.5");
@@ -458,7 +449,7 @@ TEST_P(ItemGrid, QuantitiesOnTheTouchKeypad) {
   setParam("POSMode", "y");
   fmBVR640& typed = editing();
   addLine(typed, "M002", "800", "2");
-  type(typed, "\n");
+  keys::TypeOn(typed, "\n");
   ClickCell(typed.fgItem, 1, 7);  // no keypad
   EXPECT_EQ(typed.fgItem.Col(), 7);
 }

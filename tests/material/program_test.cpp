@@ -8,11 +8,11 @@
 #include "foundation/globals.h"
 #include "foundation/window_helpers.h"
 #include "material/fmBVR380.h"
+#include "material/material_testing.h"
 #include "material/fmFixBuyPrice.h"
 #include "material/sub_main.h"
 #include "platform/settings.h"
 #include "platform/system.h"
-#include "platform/vb.h"
 #include "storage/fmQuery.h"
 #include "support/forms_testing.h"
 #include "support/modal_driver.h"
@@ -57,10 +57,6 @@ class MaterialProgram : public WorkstationTest {
     });
     ClickOn(button);
   }
-  static int materials() {
-    auto rs = G.gConn->Execute(QStringLiteral("SELECT count(*) FROM VUR"));
-    return rs && !rs->EOF() ? int(vb::Val(rs->Fields(0).Value())) : -1;
-  }
 
   QByteArray runtimeDir;
   int programEnds = 0;
@@ -86,8 +82,8 @@ TEST_F(MaterialProgram, StartsOnTheDemoDatabaseWithTheMaterialWindowOnItsOwn) {
   // The query lists every demo material and shows the first; browse shows another.
   queryAll(f.cmdQuery);
   EXPECT_EQ(f.mvMode, "BROWSEMODE");
-  EXPECT_GT(materials(), 50);
-  EXPECT_EQ(f.fgList.Rows() - 1, materials());
+  EXPECT_GT(CountVUR(), 50);
+  EXPECT_EQ(f.fgList.Rows() - 1, CountVUR());
   EXPECT_EQ(f.txtVURNo.Text(), "C0001");
   ClickOn(f.cmdNext);
   ClickOn(f.cmdBrowse);
@@ -101,7 +97,7 @@ TEST_F(MaterialProgram, StartsOnTheDemoDatabaseWithTheMaterialWindowOnItsOwn) {
     auto& prices = static_cast<fmFixBuyPrice&>(w);
     EXPECT_EQ(prices.lblHead(0).Caption(), kProgram);
     queryAll(prices.cmdQry);
-    EXPECT_EQ(prices.fgList.Rows() - 1, materials());
+    EXPECT_EQ(prices.fgList.Rows() - 1, CountVUR());
     ClickOn(prices.cmdExit);
   });
   ClickOn(f.cmdFixBuyPrice);

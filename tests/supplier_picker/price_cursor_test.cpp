@@ -11,15 +11,6 @@ class PickerPriceCursor : public PickerTest {
     PickerTest::SetUp();
     history({.code = "H1", .name = "甲品"}, "12.5");
   }
-  // Keys on the window's focused control, the window active again after the picker.
-  static void type(fmBVR640& w, const QString& text) {
-    Activate(w);
-    keys::Type(text);
-  }
-  static void key(fmBVR640& w, Qt::Key k, Qt::KeyboardModifiers mods = {}) {
-    Activate(w);
-    keys::Key(k, mods);
-  }
   static void expectOnPrice(fmBVR640& w, int r) {
     EXPECT_EQ(w.ActiveControl(), &w.fgItem);
     EXPECT_EQ(w.fgItem.Row(), r);
@@ -33,37 +24,37 @@ TEST_P(PickerPriceCursor, AfterAPurchasePickOrNone) {
   fmBVR640& w = editing();
   ModalDriver driver;
   // The new line's cursor is on its first column, from where the skipping goes to column 2.
-  key(w, Qt::Key_A, Qt::AltModifier);
+  keys::KeyOn(w, Qt::Key_A, Qt::AltModifier);
   ASSERT_EQ(w.fgItem.Col(), 0);
   driver.OnForm("fmHelpSupp_S", [](Form&) {
     picker().fgCode.Row = rowOf("H1");
     keys::Key(Qt::Key_Return);
   });
-  key(w, Qt::Key_3, Qt::AltModifier);
+  keys::KeyOn(w, Qt::Key_3, Qt::AltModifier);
   EXPECT_EQ(w.fgItem.TextMatrix(1, 3), "H1");
   expectOnPrice(w, 1);
-  type(w, "3\n");
+  keys::TypeOn(w, "3\n");
   EXPECT_EQ(row(w.fgItem, 1, {7, 8, 9}), QStringList({"1", "3", "3.00"}));
 
   // Left without a pick: the same.
   w.fgItem.Col = 0;
   driver.OnForm("fmHelpSupp_S", [](Form&) { keys::Key(Qt::Key_Escape); });
-  key(w, Qt::Key_3, Qt::AltModifier);
+  keys::KeyOn(w, Qt::Key_3, Qt::AltModifier);
   expectOnPrice(w, 1);
 }
 
 TEST_P(PickerPriceCursor, AfterAMultiSelectConfirm) {
   fmBVR640& w = editing();
   ModalDriver driver;
-  key(w, Qt::Key_A, Qt::AltModifier);
+  keys::KeyOn(w, Qt::Key_A, Qt::AltModifier);
   driver.OnForm("fmHelpSupp_S", [](Form&) {
     keys::Type("2\n");
     ClickOn(picker().cmdSelect);
   });
-  key(w, Qt::Key_3, Qt::AltModifier);
+  keys::KeyOn(w, Qt::Key_3, Qt::AltModifier);
   ASSERT_EQ(w.fgItem.Rows(), 2);
   expectOnPrice(w, 1);
-  type(w, "3\n");
+  keys::TypeOn(w, "3\n");
   EXPECT_EQ(row(w.fgItem, 1, {3, 7, 8, 9}), QStringList({"H1", "2", "3", "6.00"}));
 }
 
@@ -73,12 +64,12 @@ TEST_P(PickerPriceCursor, AfterAQuotationPickOrConfirm) {
   quotation("S01", "H1", "A01", "2024/01/01", "2024/12/31", "11");
   fmBVR640& w = editing();
   ModalDriver driver;
-  key(w, Qt::Key_A, Qt::AltModifier);
+  keys::KeyOn(w, Qt::Key_A, Qt::AltModifier);
   driver.OnForm("fmHelpSupp_S", [](Form&) {
     picker().fgCode.Row = 1;
     keys::Key(Qt::Key_Return);
   });
-  key(w, Qt::Key_5, Qt::AltModifier);
+  keys::KeyOn(w, Qt::Key_5, Qt::AltModifier);
   EXPECT_EQ(row(w.fgItem, 1, {3, 8, 21}), QStringList({"H1", "11", "Y"}));
   expectOnPrice(w, 1);
 
@@ -86,14 +77,14 @@ TEST_P(PickerPriceCursor, AfterAQuotationPickOrConfirm) {
   // the price of the new line, quotation-priced too.
   w.ckHelpSupp_NoMutiSelect.Value = vbUnchecked;
   w.fgItem.Col = 0;
-  type(w, "\n\n\n");
+  keys::TypeOn(w, "\n\n\n");
   ASSERT_EQ(w.fgItem.Col(), 7);
   driver.OnForm("fmHelpSupp_S", [](Form&) {
     picker().fgCode.Select(1, 4);
     keys::Type("4\n");
     ClickOn(picker().cmdSelect);
   });
-  key(w, Qt::Key_5, Qt::AltModifier);
+  keys::KeyOn(w, Qt::Key_5, Qt::AltModifier);
   ASSERT_EQ(w.fgItem.Rows(), 3);
   EXPECT_EQ(row(w.fgItem, 2, {3, 7, 8, 21}), QStringList({"H1", "4", "11", "Y"}));
   expectOnPrice(w, 2);
@@ -106,20 +97,20 @@ TEST_P(PickerPriceCursor, AfterACombinationConfirm) {
   fmBVR640& w = editing();
   ModalDriver driver;
   // From the material code the skipping would go to the quantity.
-  key(w, Qt::Key_A, Qt::AltModifier);
+  keys::KeyOn(w, Qt::Key_A, Qt::AltModifier);
   w.fgItem.TextMatrix(1, 3) = "H1";
-  type(w, "\n\n");
+  keys::TypeOn(w, "\n\n");
   ASSERT_EQ(w.fgItem.Col(), 3);
   driver.OnForm("fmHelpSupp_S", [](Form&) {
     picker().fgCode.Select(1, 4);
     keys::Type("1\n");
     ClickOn(picker().cmdSelectSet);
   });
-  key(w, Qt::Key_6, Qt::AltModifier);
+  keys::KeyOn(w, Qt::Key_6, Qt::AltModifier);
   ASSERT_EQ(w.fgItem.Rows(), 4);
   EXPECT_EQ(row(w.fgItem, 3, {3, 5, 7, 8}), QStringList({"H1", "組合品項", "2", "0"}));
   expectOnPrice(w, 3);
-  type(w, "4\n");
+  keys::TypeOn(w, "4\n");
   EXPECT_EQ(row(w.fgItem, 3, {7, 8, 9}), QStringList({"2", "4", "8.00"}));
 }
 
